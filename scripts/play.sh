@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODAVEZO_TESTS=OFF -DZODAVEZO_BENCH=OFF
+cmake --build build -j "$(nproc)" --target zodavezo
+exec ./build/zodavezo

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, playing and testing Zodavezo
+# need. Quick when they are all there already: apt is only asked when one is
+# missing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ clang pkg-config clang-format
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the sanitizer and fuzzer runtimes of clang
+  libclang-rt-14-dev
+  # the game's face and its fallback
+  fonts-liberation2 fonts-dejavu-core
+  # end-to-end tests of the real window
+  xvfb xauth xdotool imagemagick python3-xlib
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,85 @@
+// Canvas: the persistent 794 x 600 picture that the game draws on, with the
+// immediate-mode operations of the game's window (Cls, Line, Circle, Print,
+// TextWidth, ...). It is plain memory: the real window uploads it at each
+// Refresh, the headless runner saves it as a PNG, and tests read its pixels.
+//
+// Pixel rules, written down once here and followed by every operation:
+// - Every pixel goes through one plot function that clips to the field and
+//   applies the draw mode: copy pen (13) replaces, merge pen (15) ORs the
+//   colour into what is there.
+// - A line covers its start point and not its end point, so a line from a
+//   point to itself leaves nothing; it moves the text position to its end.
+// - The pen width widens lines and arcs to a square brush of that many
+//   pixels centred on each point.
+// - Circle centres are rounded to whole pixels, ties to even.
+// - An arc runs from its start angle to its end angle, counter-clockwise on
+//   screen from 3 o'clock; one whose end is not past its start draws nothing.
+// - Text is drawn antialiased, blended over what is there, with its top-left
+//   corner at the text position, in the foreground colour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/field.h"
+
+namespace zodavezo {
+
+class Font;
+
+enum class DrawMode : int { kCopyPen = 13, kMergePen = 15 };
+
+class Canvas {
+ public:
+  // The font renders Print and measures text; it must outlive the canvas.
+  explicit Canvas(Font& font);
+
+  int ScaleWidth() const { return kFieldWidth; }
+  int ScaleHeight() const { return kFieldHeight; }
+
+  // Fills the picture with the background colour (black).
+  void Cls();
+  // A line in the given colour, or in the foreground colour when none is given.
+  void Line(int x1, int y1, int x2, int y2, Color color);
+  void Line(int x1, int y1, int x2, int y2);
+  // A circle outline of radius `r` about (x, y).
+  void Circle(double x, double y, double r, Color color);
+  // An arc of that circle from `start` to `end` radians.
+  void Arc(double x, double y, double r, Color color, double start, double end);
+  // Draws text at the text position in the current font size.
+  void Print(std::string_view text);
+  // Extent of the text in the current font size, in whole pixels.
+  int TextWidth(std::string_view text) const;
+  int TextHeight(std::string_view text) const;
+
+  double FontSize() const { return font_size_; }
+  void SetFontSize(double points) { font_size_ = points; }
+  int DrawWidth() const { return draw_width_; }
+  void SetDrawWidth(int pixels) { draw_width_ = pixels; }
+  DrawMode Mode() const { return draw_mode_; }
+  void SetDrawMode(DrawMode mode) { draw_mode_ = mode; }
+  int CurrentX() const { return current_x_; }
+  int CurrentY() const { return current_y_; }
+
+  // The colour at a pixel, in the packed form above.
+  Color Pixel(int x, int y) const;
+  // Row-major pixels as 0x00RRGGBB words (SDL's XRGB8888), kFieldWidth a row.
+  const uint32_t* Pixels() const { return pixels_.data(); }
+
+ private:
+  void Plot(int x, int y, Color color);
+  void Brush(int x, int y, Color color);
+
+  Font& font_;
+  std::vector<uint32_t> pixels_;
+  double font_size_ = 18;  // points: the window's font
+  int draw_width_ = 1;
+  DrawMode draw_mode_ = DrawMode::kCopyPen;
+  int current_x_ = 0;
+  int current_y_ = 0;
+};
+
+}  // namespace zodavezo

@@ -1,0 +1,39 @@
+// The number rules that every computation of the game follows.
+//
+// Positions and velocities are 32-bit floats, headings, gauges and times
+// 64-bit floats. Arithmetic is done in 64-bit and rounded once, on store:
+//
+//   s.x = ToF32(double(s.x) + double(s.vx) * amt);
+//
+// With float operands C++ would round after every operation, which drifts
+// away from the game's results within a few frames. Formulas are evaluated in
+// the order they are written, and the build forbids fused multiply-add.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace zodavezo {
+
+// The game's pi is this literal, not M_PI: results must match bit for bit.
+inline constexpr double kPi = 3.14159265358979;
+
+// Rounds a 64-bit result to a 32-bit float, once, where it is stored.
+constexpr float ToF32(double value) { return static_cast<float>(value); }
+
+// A real converted to an integer: the nearest one, ties to the even neighbour.
+// Relies on the default rounding mode, which the game never changes.
+inline int64_t RoundToInt(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+
+// The same, stored into a 16-bit integer.
+inline int16_t RoundToInt16(double value) { return static_cast<int16_t>(RoundToInt(value)); }
+
+// The integer division a \ b: both operands rounded first (ties to even),
+// then divided with the fraction dropped. `b` must not round to 0.
+inline int64_t IntDiv(double a, double b) { return RoundToInt(a) / RoundToInt(b); }
+
+// The clock tests compare both sides rounded to 32-bit floats, so a deadline
+// stored in 64-bit is reached exactly when the 32-bit clock reaches it.
+inline bool LaterAsF32(double a, double b) { return ToF32(a) > ToF32(b); }
+
+}  // namespace zodavezo

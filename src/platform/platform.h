@@ -1,0 +1,73 @@
+// Platform: the services the game relies on besides its picture: a clock,
+// polled keys, sleeping, the event pump, random numbers, quitting and showing
+// the canvas. The real form sits on SDL2 (platform/sdl_platform.h); the
+// headless runner and the tests use scripted forms. The game core sees only
+// this interface.
+#pragma once
+
+#include <cstdint>
+
+namespace zodavezo {
+
+class Canvas;
+
+// Windows virtual-key codes: the game's key events and polled keys use them
+// on every platform.
+namespace vk {
+inline constexpr int kReturn = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kLeft = 37;
+inline constexpr int kUp = 38;
+inline constexpr int kRight = 39;
+inline constexpr int kDown = 40;
+inline constexpr int kL = 76;
+inline constexpr int kP = 80;
+}  // namespace vk
+
+// What the window's events are delivered to, inside PumpEvents and during the
+// start-up wait.
+class EventHandler {
+ public:
+  virtual ~EventHandler() = default;
+  // One key press (auto-repeats included), as a virtual-key code; letters
+  // arrive as the capital letter's code whatever the shift state.
+  virtual void OnKeyDown(int key_code) = 0;
+  // The user asked to close the window.
+  virtual void OnUnload() = 0;
+};
+
+// Thrown by QuitNow. Only the program's main catches it: unwinding from
+// wherever the quit happened is how the game "terminates at once" while
+// still letting the window and the display connection close cleanly.
+struct QuitRequest {};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Returns seconds since an arbitrary start as a 32-bit float; the clock
+  // never goes back, and only differences and comparisons mean anything.
+  virtual float ClockSeconds() = 0;
+  // True when the key is down now or was pressed since its previous poll, so
+  // a tap between two polls still counts once.
+  virtual bool PollKey(int key_code) = 0;
+  // Suspends for at least `ms` milliseconds; 0 only yields.
+  virtual void Sleep(int32_t ms) = 0;
+  // Runs every pending window event through the handler, then returns.
+  virtual void PumpEvents() = 0;
+  // Handles window events until the start-up timer's interval has passed.
+  virtual void WaitStartTimer(int32_t interval_ms) = 0;
+  // The next number of a uniform generator, in [0, 1), never 1.
+  virtual float RandomUnit() = 0;
+  // Reseeds the generator (from the clock, on the real platform).
+  virtual void ReseedRandom() = 0;
+  // Ends the program at once: no further frames or events run.
+  [[noreturn]] void QuitNow() { throw QuitRequest{}; }
+  // Shows the picture (Refresh): the whole frame at once, never half drawn.
+  virtual void Refresh(const Canvas& canvas) = 0;
+  // Where events go; nullptr drops them.
+  virtual void SetEventHandler(EventHandler* handler) = 0;
+};
+
+}  // namespace zodavezo

@@ -1,0 +1,134 @@
+#include "run/game.h"
+
+#include "draw/scene.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+#include "world/collisions.h"
+#include "world/control.h"
+#include "world/movement.h"
+#include "world/pool.h"
+
+namespace zodavezo {
+namespace {
+
+constexpr int32_t kStartTimerMs = 100;
+constexpr int32_t kRunStartSleepMs = 2;
+// Seconds, not a fraction: the first frame of every run advances the world
+// by 8 seconds' worth of motion and refill.
+constexpr double kRunStartFrameTime = 8;
+constexpr double kMaxFrameTime = 0.2;  // seconds
+constexpr double kMenuDelay = 3;       // seconds from death to the menu
+constexpr double kTallyInterval = 1;   // seconds
+// The pacing aims at 30 frames per second, 5 either way.
+constexpr int kTargetFps = 30;
+constexpr int kFpsTolerance = 5;
+
+}  // namespace
+
+std::string_view PhaseName(Phase phase) { return phase == Phase::kLive ? "live" : "dead"; }
+
+Game::Game(Platform& platform, Canvas& canvas) : platform_(platform), canvas_(canvas) {
+  platform_.SetEventHandler(this);
+}
+
+Game::~Game() { platform_.SetEventHandler(nullptr); }
+
+void Game::StartUp() {
+  platform_.WaitStartTimer(kStartTimerMs);
+  DefineMenuItems();
+  platform_.ReseedRandom();
+  Reset(state_, platform_);
+  new_run_due_ = true;
+}
+
+void Game::DefineMenuItems() {
+  state_.menuItems = {"Continue", "Restart", "Exit"};
+  state_.menuCount = 3;
+}
+
+void Game::RunPass() {
+  if (new_run_due_) {
+    new_run_due_ = false;
+    BeginLivePhase();
+  } else if (phase_ == Phase::kLive && !state_.running) {
+    BeginDeadPhase();
+  }
+  if (phase_ == Phase::kLive) {
+    LivePass();
+  } else {
+    DeadPass();
+  }
+}
+
+void Game::BeginLivePhase() {
+  phase_ = Phase::kLive;
+  state_.running = true;
+  pacing_.sleepMs = kRunStartSleepMs;
+  pacing_.frameTime = kRunStartFrameTime;
+}
+
+void Game::BeginDeadPhase() {
+  phase_ = Phase::kDead;
+  pacing_.menuDueTime = double{platform_.ClockSeconds()} + kMenuDelay;
+  state_.menuIndex = 1;  // "Restart"
+}
+
+void Game::TallyFrameRate(float now) {
+  if (!LaterAsF32(now, pacing_.nextTallyTime)) return;
+  if (pacing_.frameCount + kFpsTolerance < kTargetFps) {
+    pacing_.sleepMs -= 1;
+    if (pacing_.sleepMs < 0) pacing_.sleepMs = 0;
+  }
+  if (pacing_.frameCount - kFpsTolerance > kTargetFps) pacing_.sleepMs += 1;
+  pacing_.frameCount = 0;
+  pacing_.nextTallyTime = double{platform_.ClockSeconds()} + kTallyInterval;
+}
+
+void Game::LivePass() {
+  TallyFrameRate(platform_.ClockSeconds());
+  Control(state_, shot_, platform_, pacing_.frameTime);
+  Movement(state_, ToF32(pacing_.frameTime));
+  Collisions(state_, platform_);
+  Draw(state_, canvas_, platform_);
+
+  pacing_.frameTime =
+      (double{platform_.ClockSeconds()} - pacing_.lastFrameTime) * 0.5 + 0.5 * pacing_.frameTime;
+  if (pacing_.frameTime > kMaxFrameTime) pacing_.frameTime = kMaxFrameTime;
+  if (state_.paused) pacing_.frameTime = 0;
+  pacing_.lastFrameTime = platform_.ClockSeconds();
+  // Wraps rather than overflows should the clock ever stand still.
+  pacing_.frameCount = static_cast<int16_t>(pacing_.frameCount + 1);
+  platform_.Sleep(pacing_.sleepMs);
+  platform_.PumpEvents();
+}
+
+void Game::DeadPass() {
+  Draw(state_, canvas_, platform_);
+  platform_.Sleep(pacing_.sleepMs);
+  platform_.PumpEvents();
+  // A Restart in that pump has ended this phase; its pass does no more.
+  if (new_run_due_) return;
+  // After the event pump, so that once the menu is due nothing can hide it.
+  if (LaterAsF32(platform_.ClockSeconds(), pacing_.menuDueTime)) state_.inMenu = true;
+}
+
+void Game::OnKeyDown(int key_code) { KeyDown(state_, key_code, *this); }
+
+void Game::OnUnload() { platform_.QuitNow(); }
+
+void Game::Restart() {
+  state_.running = false;
+  const uint64_t this_restart = ++restarts_begun_;
+  platform_.PumpEvents();
+  // A Restart handled in that pump has already made the new run; this one
+  // does no more, so exactly one Reset happens.
+  if (restarts_begun_ != this_restart) return;
+  Reset(state_, platform_);
+  state_.inMenu = false;
+  state_.paused = false;
+  new_run_due_ = true;
+}
+
+void Game::Exit() { platform_.QuitNow(); }
+
+}  // namespace zodavezo

@@ -1,0 +1,2 @@
+// The headless runner: placeholder until it lands.
+int main() { return 0; }

@@ -1,0 +1,7 @@
+#include "world/collisions.h"
+
+namespace zodavezo {
+
+void Collisions(GameState&, Platform&) {}
+
+}  // namespace zodavezo

@@ -1,0 +1,7 @@
+#include "world/movement.h"
+
+namespace zodavezo {
+
+void Movement(GameState&, float) {}
+
+}  // namespace zodavezo
