@@ -8,7 +8,7 @@ packages=(
   # build
   cmake ninja-build g++ clang pkg-config clang-format
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   # the sanitizer and fuzzer runtimes of clang
   libclang-rt-14-dev
   # the game's face and its fallback
