@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/key_commands.h"
 #include "platform/platform.h"
+#include "run/key_commands.h"
 #include "world/control.h"
 #include "world/game_state.h"
 
@@ -81,7 +81,7 @@ class Game : public EventHandler, public MenuActions {
   Pacing pacing_;
   Shot shot_;
   Phase phase_ = Phase::kLive;
-  bool new_run_due_ = false;    // a Restart (or the start-up) asks for a new live phase
+  bool new_run_due_ = false;     // a Restart (or the start-up) asks for a new live phase
   uint64_t restarts_begun_ = 0;  // lets an outer Restart see that an inner one took over
 };
 

@@ -7,13 +7,17 @@ namespace {
 
 enum MenuEntry { kContinue = 0, kRestart = 1, kExit = 2 };
 
-// Up on the first entry selects the last, down on the last the first. Before
-// the list is filled (during the start-up wait) there is nothing to wrap
-// into, so the selection is left as it is.
-void WrapMenuIndex(GameState& game) {
+// Moves the selection for the arrow keys, wrapping so that up on the first
+// entry selects the last and down on the last the first. The wrap runs for
+// every key that gets here. Before the list is filled (during the start-up
+// wait) there is nothing to select, so the selection is left as it is.
+void MoveSelection(GameState& game, int key_code) {
   const int count = game.menuCount;
   if (count <= 0) return;
-  game.menuIndex = static_cast<int16_t>(((game.menuIndex % count) + count) % count);
+  int index = game.menuIndex;
+  if (key_code == vk::kUp) index -= 1;
+  if (key_code == vk::kDown) index += 1;
+  game.menuIndex = static_cast<int16_t>(((index % count) + count) % count);
 }
 
 void CarryOutSelection(GameState& game, MenuActions& actions) {
@@ -45,9 +49,7 @@ void KeyDown(GameState& game, int key_code, MenuActions& actions) {
   }
   if (!game.inMenu) return;
 
-  if (key_code == vk::kUp) game.menuIndex = static_cast<int16_t>(game.menuIndex - 1);
-  if (key_code == vk::kDown) game.menuIndex = static_cast<int16_t>(game.menuIndex + 1);
-  WrapMenuIndex(game);
+  MoveSelection(game, key_code);
   if (key_code == vk::kReturn) CarryOutSelection(game, actions);
 }
 
