@@ -1,0 +1,115 @@
+#include "sim/runner.h"
+
+#include <memory>
+
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/png_file.h"
+#include "sim/scripted_platform.h"
+
+namespace zodavezo {
+namespace {
+
+// One run of a script: the platform, the picture and the game it drives.
+class ScriptRun {
+ public:
+  ScriptRun(const Script& script, Font& font, TraceWriter& trace)
+      : platform_(script.seed, script.clock),
+        canvas_(font),
+        game_(platform_, canvas_),
+        trace_(trace) {}
+
+  // Runs every command; a quit ends the run early with status 0.
+  int Run(const Script& script, std::string* error) {
+    try {
+      for (const Command& command : script.commands) {
+        if (!RunCommand(command, error)) return kExitFailed;
+      }
+    } catch (const QuitRequest&) {
+      trace_.WriteQuit(pass_);
+    }
+    return kExitOk;
+  }
+
+ private:
+  bool RunCommand(const Command& command, std::string* error) {
+    switch (command.kind) {
+      case CommandKind::kWork:
+        platform_.set_work(command.seconds);
+        break;
+      case CommandKind::kHold:
+        for (int key : command.keys) platform_.Hold(key);
+        break;
+      case CommandKind::kRelease:
+        for (int key : command.keys) platform_.Release(key);
+        break;
+      case CommandKind::kTap:
+        for (int key : command.keys) platform_.Tap(key);
+        break;
+      case CommandKind::kPress:
+        for (int key : command.keys) platform_.QueueKey(key);
+        break;
+      case CommandKind::kClose:
+        platform_.QueueClose();
+        break;
+      case CommandKind::kFrames:
+        RunFrames(command.count);
+        break;
+      case CommandKind::kSnapshot:
+        return Snapshot(command, error);
+    }
+    return true;
+  }
+
+  // The first frames starts the game: the start-up wait, Reset, and the
+  // pass-0 line showing the state before the first pass.
+  void RunFrames(int64_t count) {
+    if (!started_) {
+      started_ = true;
+      game_.StartUp();
+      WriteState("start");
+    }
+    for (int64_t i = 0; i < count; ++i) {
+      ++pass_;
+      game_.RunPass();
+      WriteState(PhaseName(game_.phase()));
+    }
+  }
+
+  void WriteState(std::string_view phase) {
+    trace_.WriteState(pass_, phase, platform_.clock(), game_.state(), game_.pacing());
+  }
+
+  bool Snapshot(const Command& command, std::string* error) {
+    std::string png_error;
+    if (WritePng(canvas_, command.path, &png_error)) return true;
+    *error = std::to_string(command.line) + ": " + png_error;
+    return false;
+  }
+
+  ScriptedPlatform platform_;
+  Canvas canvas_;
+  Game game_;
+  TraceWriter& trace_;
+  bool started_ = false;
+  int64_t pass_ = 0;  // the pass under way, or the last one run; 0 before the first
+};
+
+}  // namespace
+
+int RunScript(const Script& script, TraceWriter& trace, std::string* error) {
+  std::string font_error;
+  const std::unique_ptr<Font> font = Font::Open(&font_error);
+  if (font == nullptr) {
+    *error = font_error;
+    return kExitFailed;
+  }
+  const int status = ScriptRun(script, *font, trace).Run(script, error);
+  if (!trace.Flush() && status == kExitOk) {
+    *error = "cannot write the trace to standard output";
+    return kExitFailed;
+  }
+  return status;
+}
+
+}  // namespace zodavezo

@@ -1,0 +1,29 @@
+// Runner: plays a checked script against the game on the scripted platform,
+// writing the trace as it goes.
+//
+//   TraceWriter trace(stdout);
+//   std::string error;
+//   const int status = RunScript(parsed.script, trace, &error);
+//   if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+//   return status;
+#pragma once
+
+#include <string>
+
+#include "sim/script.h"
+#include "sim/trace.h"
+
+namespace zodavezo {
+
+// Exit statuses of the runner.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;     // no font, or a snapshot not written
+inline constexpr int kExitBadScript = 2;  // the script did not pass its check
+
+// Runs the whole script, or until the game quits (the quit line is then the
+// trace's last line and the rest of the script is skipped). Returns the
+// program's exit status; on failure sets `error` to the message. The trace is
+// flushed before returning.
+int RunScript(const Script& script, TraceWriter& trace, std::string* error);
+
+}  // namespace zodavezo

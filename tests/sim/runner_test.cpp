@@ -1,0 +1,158 @@
+// The runner end to end: the built zodavezo-sim on small scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "support/sim_run.h"
+
+namespace zodavezo {
+namespace {
+
+using nlohmann::json;
+
+std::set<std::string> Keys(const json& object) {
+  std::set<std::string> keys;
+  for (const auto& item : object.items()) keys.insert(item.key());
+  return keys;
+}
+
+TEST(Runner, PrintsTheStartLineThenOneLinePerPassWithEveryKey) {
+  const std::set<std::string> kLineKeys = {
+      "pass",          "phase",         "clock",       "running",      "paused",     "inMenu",
+      "aimLine",       "thrusting",     "menuIndex",   "sleepMs",      "frameCount", "frameTime",
+      "lastFrameTime", "nextTallyTime", "menuDueTime", "nextShotTime", "fuel",       "gunEnergy",
+      "ship",          "sphereTop",     "spheres"};
+  const std::set<std::string> kShipKeys = {"x", "y", "vx", "vy", "angle"};
+  const std::set<std::string> kSphereKeys = {"x",    "y",     "vx",   "vy",    "dir",
+                                             "size", "sType", "life", "active"};
+
+  const SimRun run = RunSim("frames 2\nframes 1\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_EQ(run.lines.size(), 4u);
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    const json& line = run.lines[i];
+    EXPECT_EQ(Keys(line), kLineKeys);
+    EXPECT_EQ(line["pass"], i);
+    EXPECT_EQ(line["phase"], i == 0 ? "start" : "live");
+    EXPECT_EQ(Keys(line["ship"]), kShipKeys);
+    ASSERT_TRUE(line["spheres"].is_array());
+    EXPECT_EQ(line["spheres"].size(), line["sphereTop"].get<int>() + 1);
+    for (const json& sphere : line["spheres"]) EXPECT_EQ(Keys(sphere), kSphereKeys);
+  }
+  // The start line shows the state right after Reset, before the run begins.
+  EXPECT_EQ(run.lines[0]["running"], false);
+  EXPECT_EQ(run.lines[1]["running"], true);
+}
+
+TEST(Runner, NoFramesNoLines) {
+  const SimRun run = RunSim("hold up\npress P\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Runner, ReadsTheScriptFromStandardInput) {
+  const SimRun run = RunSimWith({"-"}, "frames 2\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines.size(), 3u);
+}
+
+TEST(Runner, UnreadableScriptOrBadArgumentsExit2) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/nonexistent/zodavezo.sim"}, std::vector<std::string>{},
+        std::vector<std::string>{"-", "-"}}) {
+    const SimRun run = RunSimWith(args, "frames 1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+  }
+}
+
+TEST(Runner, CloseDuringTheStartUpWaitQuitsInPassZero) {
+  const SimRun run = RunSim("close\nframes 5\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "{\"quit\":true,\"pass\":0}\n");
+}
+
+TEST(Runner, CloseQuitsInTheNextPassAndSkipsTheRest) {
+  // The snapshot would fail with status 1 if it ran.
+  const SimRun run = RunSim("frames 2\nclose\nframes 5\nsnapshot /nonexistent/x.png\n");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[2]["pass"], 2);
+  EXPECT_EQ(run.lines[3], json::parse(R"({"quit": true, "pass": 3})"));
+}
+
+TEST(Runner, EscapeOpensTheMenuAtTheEndOfTheNextPass) {
+  const SimRun run = RunSim("frames 1\npress escape\nframes 2\n");
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[1]["inMenu"], false);
+  EXPECT_EQ(run.lines[2]["inMenu"], true);
+  EXPECT_EQ(run.lines[2]["paused"], true);
+  EXPECT_EQ(run.lines[3]["inMenu"], true);
+}
+
+TEST(Runner, KeyNamesInAnyCaseGiveTheSameRun) {
+  const SimRun lower = RunSim("frames 1\npress escape down\nhold space\nframes 3\n");
+  const SimRun mixed = RunSim("frames 1\npress ESCAPE Down\nhold SpAcE\nframes 3\n");
+  EXPECT_EQ(lower.status, 0);
+  EXPECT_EQ(lower.lines.at(2)["menuIndex"], 1);  // the menu opened and the selection moved
+  EXPECT_EQ(lower.out, mixed.out);
+}
+
+TEST(Runner, VirtualClockAdvancesBySleepAndWorkEachPass) {
+  const SimRun run = RunSim("clock 50.25\nwork 0.01\nframes 3\nwork 0.125\nframes 3\n");
+  ASSERT_EQ(run.lines.size(), 7u);
+  EXPECT_EQ(run.lines[0]["clock"].get<double>(), 50.25 + 0.1);  // the start-up wait
+  for (size_t i = 1; i < run.lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double work = i <= 3 ? 0.01 : 0.125;
+    const double slept = run.lines[i]["sleepMs"].get<int>() / 1000.0;
+    EXPECT_EQ(run.lines[i]["clock"].get<double>(),
+              run.lines[i - 1]["clock"].get<double>() + (slept + work));
+  }
+}
+
+TEST(Runner, SameSeedSameRunAnotherSeedAnotherField) {
+  const SimRun first = RunSim("seed 7\nframes 3\n");
+  const SimRun again = RunSim("seed 7\nframes 3\n");
+  const SimRun other = RunSim("seed 8\nframes 3\n");
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, again.out);
+  ASSERT_EQ(other.lines.size(), first.lines.size());
+  EXPECT_NE(other.lines[0]["spheres"], first.lines[0]["spheres"]);
+}
+
+bool IsPng794x600(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string head(24, '\0');
+  if (!file.read(head.data(), 24)) return false;
+  // Signature, then the IHDR chunk with width and height big-endian.
+  return head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0 &&
+         head.compare(16, 8, std::string("\0\0\x03\x1a\0\0\x02\x58", 8)) == 0;
+}
+
+TEST(Runner, SnapshotWritesAPngBeforeAndAfterTheFirstFrames) {
+  const std::filesystem::path dir = MakeTempDir();
+  const std::string before = (dir / "before.png").string();
+  const std::string after = (dir / "after.png").string();
+  const SimRun run = RunSim("snapshot " + before + "\nframes 2\nsnapshot " + after + "\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsPng794x600(before));
+  EXPECT_TRUE(IsPng794x600(after));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, UnwritableSnapshotExits1AfterCompleteLines) {
+  const SimRun run = RunSim("frames 2\nsnapshot /nonexistent/dir/x.png\nframes 5\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("2: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.lines.size(), 3u);
+  EXPECT_EQ(run.out.back(), '\n');
+}
+
+}  // namespace
+}  // namespace zodavezo

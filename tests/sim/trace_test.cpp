@@ -1,0 +1,83 @@
+#include "sim/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace zodavezo {
+namespace {
+
+std::string Float32Text(float value) {
+  std::string out;
+  AppendFloat32(out, value);
+  return out;
+}
+
+std::string Float64Text(double value) {
+  std::string out;
+  AppendFloat64(out, value);
+  return out;
+}
+
+TEST(Trace, FloatsAreTheShortestTextOfTheirOwnWidth) {
+  constexpr float kInf32 = std::numeric_limits<float>::infinity();
+  constexpr double kInf64 = std::numeric_limits<double>::infinity();
+  const struct {
+    float value;
+    const char* text;
+  } floats[] = {
+      {0.1f, "0.1"},  // not 0.10000000149011612, the double it widens to
+      {1.0f / 3.0f, "0.33333334"},
+      {1000.1f, "1000.1"},
+      {8.0f, "8"},
+      {-0.0f, "-0"},
+      {1e20f, "1e+20"},
+      {std::numeric_limits<float>::quiet_NaN(), "\"nan\""},
+      {-std::numeric_limits<float>::quiet_NaN(), "\"nan\""},
+      {kInf32, "\"inf\""},
+      {-kInf32, "\"-inf\""},
+  };
+  for (const auto& c : floats) EXPECT_EQ(Float32Text(c.value), c.text);
+
+  const struct {
+    double value;
+    const char* text;
+  } doubles[] = {
+      {0.1, "0.1"},
+      {double{0.1f}, "0.10000000149011612"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {1000.0 + 0.1, "1000.1"},
+      {0.2, "0.2"},
+      {100, "100"},
+      {std::numeric_limits<double>::quiet_NaN(), "\"nan\""},
+      {kInf64, "\"inf\""},
+      {-kInf64, "\"-inf\""},
+  };
+  for (const auto& c : doubles) EXPECT_EQ(Float64Text(c.value), c.text);
+}
+
+TEST(Trace, FloatsReadBackExactly) {
+  std::mt19937 bits(12345);
+  for (int i = 0; i < 10000; ++i) {
+    const uint32_t pattern = bits();
+    float value;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = Float32Text(value);
+    float back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+  }
+}
+
+TEST(Trace, QuitLine) {
+  std::string out;
+  AppendQuitLine(out, 12);
+  EXPECT_EQ(out, "{\"quit\":true,\"pass\":12}\n");
+}
+
+}  // namespace
+}  // namespace zodavezo
