@@ -75,8 +75,8 @@ std::vector<nlohmann::json> ParseLines(const std::string& out) {
 
 // Starts the program with stdin, stdout and stderr on the given files and
 // returns its exit status, or -1.
-int Spawn(const std::vector<std::string>& args, const std::string& in_path,
-          const std::string& out_path, const std::string& err_path) {
+int Spawn(const std::vector<std::string>& args, const std::string& work_dir,
+          const std::string& in_path, const std::string& out_path, const std::string& err_path) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(ZODAVEZO_SIM_BINARY));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -87,6 +87,7 @@ int Spawn(const std::vector<std::string>& args, const std::string& in_path,
   posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  if (!work_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, work_dir.c_str());
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -101,12 +102,13 @@ int Spawn(const std::vector<std::string>& args, const std::string& in_path,
 
 }  // namespace
 
-SimRun RunSimWith(const std::vector<std::string>& args, std::string_view stdin_text) {
+SimRun RunSimWith(const std::vector<std::string>& args, std::string_view stdin_text,
+                  const std::string& work_dir) {
   const TempFile in(stdin_text);
   const TempFile out("");
   const TempFile err("");
   SimRun run;
-  run.status = Spawn(args, in.path(), out.path(), err.path());
+  run.status = Spawn(args, work_dir, in.path(), out.path(), err.path());
   run.out = ReadFile(out.path());
   run.err = ReadFile(err.path());
   run.lines = ParseLines(run.out);

@@ -25,8 +25,10 @@ struct SimRun {
 
 // Runs zodavezo-sim on the script text (saved to a temporary file).
 SimRun RunSim(std::string_view script);
-// Runs zodavezo-sim with these arguments and this text on standard input.
-SimRun RunSimWith(const std::vector<std::string>& args, std::string_view stdin_text = "");
+// Runs zodavezo-sim with these arguments and this text on standard input,
+// in `work_dir` when one is given (relative snapshot paths land there).
+SimRun RunSimWith(const std::vector<std::string>& args, std::string_view stdin_text = "",
+                  const std::string& work_dir = "");
 
 // A fresh empty directory for a test's files (snapshots and the like).
 std::string MakeTempDir();
