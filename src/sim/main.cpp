@@ -1,11 +1,14 @@
 // zodavezo-sim SCRIPT: runs the game headless against a scripted keyboard and
 // a virtual clock, printing the whole game state after every pass as one JSON
 // object a line. SCRIPT is a file path, or - for standard input.
+//
+// Exit status: 0 when the script ran to its end or the game quit, 1 when it
+// could not run on (no font, a snapshot not written), 2 when the script could
+// not be read or did not pass its check.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <cstring>
+#include <exception>
 #include <string>
 
 #include "sim/runner.h"
@@ -14,18 +17,23 @@
 
 namespace {
 
-bool ReadAll(std::istream& in, std::string* text) {
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  *text = contents.str();
-  return !in.bad();
-}
-
-// Reads the script from a file, or from standard input for "-".
-bool ReadScriptText(const std::string& source, std::string* text) {
-  if (source == "-") return ReadAll(std::cin, text);
-  std::ifstream file(source, std::ios::binary);
-  return file.is_open() && ReadAll(file, text);
+// Reads the script from a file, or from standard input for "-". On failure
+// sets `error` to the reason.
+bool ReadScriptText(const std::string& source, std::string* text, std::string* error) {
+  std::FILE* file = source == "-" ? stdin : std::fopen(source.c_str(), "rb");
+  if (file == nullptr) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  constexpr size_t kChunkBytes = 1 << 16;
+  char chunk[kChunkBytes];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, kChunkBytes, file)) > 0) text->append(chunk, got);
+  // A directory opens but does not read: ferror catches it.
+  const bool failed = std::ferror(file) != 0;
+  if (failed) *error = std::strerror(errno);
+  if (file != stdin) std::fclose(file);
+  return !failed;
 }
 
 int Main(int argc, char** argv) {
@@ -34,19 +42,28 @@ int Main(int argc, char** argv) {
     return zodavezo::kExitBadScript;
   }
   std::string text;
-  if (!ReadScriptText(argv[1], &text)) {
-    std::fprintf(stderr, "zodavezo-sim: cannot read script %s\n", argv[1]);
+  std::string error;
+  if (!ReadScriptText(argv[1], &text, &error)) {
+    std::fprintf(stderr, "zodavezo-sim: cannot read %s: %s\n", argv[1], error.c_str());
     return zodavezo::kExitBadScript;
   }
   const zodavezo::ParsedScript parsed = zodavezo::ParseScript(text);
-  for (const zodavezo::ScriptError& error : parsed.errors) {
-    std::fprintf(stderr, "%d: %s\n", error.line, error.message.c_str());
+  for (const zodavezo::ScriptError& script_error : parsed.errors) {
+    std::fprintf(stderr, "%d: %s\n", script_error.line, script_error.message.c_str());
   }
   if (!parsed.errors.empty()) return zodavezo::kExitBadScript;
 
+  // Declared outside the try, so that the lines of a run that fails on the
+  // way are still written out whole.
   zodavezo::TraceWriter trace(stdout);
-  std::string error;
-  const int status = zodavezo::RunScript(parsed.script, trace, &error);
+  int status = zodavezo::kExitOk;
+  try {
+    status = zodavezo::RunScript(parsed.script, trace, &error);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    status = zodavezo::kExitFailed;
+  }
+  trace.Flush();
   if (!error.empty()) std::fprintf(stderr, "zodavezo-sim: %s\n", error.c_str());
   return status;
 }

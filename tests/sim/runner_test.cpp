@@ -62,8 +62,8 @@ TEST(Runner, ReadsTheScriptFromStandardInput) {
 
 TEST(Runner, UnreadableScriptOrBadArgumentsExit2) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"/nonexistent/zodavezo.sim"}, std::vector<std::string>{},
-        std::vector<std::string>{"-", "-"}}) {
+       {std::vector<std::string>{"/nonexistent/zodavezo.sim"}, std::vector<std::string>{"/"},
+        std::vector<std::string>{}, std::vector<std::string>{"-", "-"}}) {
     const SimRun run = RunSimWith(args, "frames 1\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
