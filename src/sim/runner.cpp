@@ -14,15 +14,16 @@ namespace {
 class ScriptRun {
  public:
   ScriptRun(const Script& script, Font& font, TraceWriter& trace)
-      : platform_(script.seed, script.clock),
+      : script_(script),
+        platform_(script.seed, script.clock),
         canvas_(font),
         game_(platform_, canvas_),
         trace_(trace) {}
 
   // Runs every command; a quit ends the run early with status 0.
-  int Run(const Script& script, std::string* error) {
+  int Run(std::string* error) {
     try {
-      for (const Command& command : script.commands) {
+      for (const Command& command : script_.commands) {
         if (!RunCommand(command, error)) return kExitFailed;
       }
     } catch (const QuitRequest&) {
@@ -87,6 +88,7 @@ class ScriptRun {
     return false;
   }
 
+  const Script& script_;
   ScriptedPlatform platform_;
   Canvas canvas_;
   Game game_;
@@ -104,7 +106,7 @@ int RunScript(const Script& script, TraceWriter& trace, std::string* error) {
     *error = font_error;
     return kExitFailed;
   }
-  const int status = ScriptRun(script, *font, trace).Run(script, error);
+  const int status = ScriptRun(script, *font, trace).Run(error);
   if (!trace.Flush() && status == kExitOk) {
     *error = "cannot write the trace to standard output";
     return kExitFailed;

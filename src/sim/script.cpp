@@ -3,7 +3,11 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <system_error>
+#include <utility>
+
+#include "platform/platform.h"
 
 namespace zodavezo {
 namespace {
@@ -17,25 +21,31 @@ struct KeyName {
 };
 
 constexpr std::array<KeyName, 4> kPolledKeys = {{
-    {"left", 37},
-    {"right", 39},
-    {"up", 38},
-    {"space", 32},
+    {"left", vk::kLeft},
+    {"right", vk::kRight},
+    {"up", vk::kUp},
+    {"space", vk::kSpace},
 }};
 
 constexpr std::array<KeyName, 9> kEventKeys = {{
-    {"p", 80},
-    {"l", 76},
-    {"escape", 27},
-    {"up", 38},
-    {"down", 40},
-    {"enter", 13},
-    {"left", 37},
-    {"right", 39},
-    {"space", 32},
+    {"p", vk::kP},
+    {"l", vk::kL},
+    {"escape", vk::kEscape},
+    {"up", vk::kUp},
+    {"down", vk::kDown},
+    {"enter", vk::kReturn},
+    {"left", vk::kLeft},
+    {"right", vk::kRight},
+    {"space", vk::kSpace},
 }};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllDigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 std::string Lower(std::string_view word) {
   std::string lower(word);
@@ -49,10 +59,7 @@ std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"
 
 // Whole numbers are plain decimal digits: no sign, no spaces, no hex.
 std::optional<uint64_t> ParseWhole(std::string_view word) {
-  if (word.empty()) return std::nullopt;
-  for (char c : word) {
-    if (!IsDigit(c)) return std::nullopt;
-  }
+  if (!AllDigits(word)) return std::nullopt;
   uint64_t value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
@@ -65,15 +72,10 @@ std::optional<uint64_t> ParseWhole(std::string_view word) {
 // reads the same to every reader. Parsed locale-independently.
 std::optional<double> ParseSeconds(std::string_view word) {
   const size_t point = word.find('.');
-  const std::string_view whole = word.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view("0") : word.substr(point + 1);
-  for (std::string_view digits : {whole, fraction}) {
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits) {
-      if (!IsDigit(c)) return std::nullopt;
-    }
-  }
+  const bool plain = point == std::string_view::npos
+                         ? AllDigits(word)
+                         : AllDigits(word.substr(0, point)) && AllDigits(word.substr(point + 1));
+  if (!plain) return std::nullopt;
   double value = 0;
   const auto [end, error] =
       std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
@@ -81,23 +83,19 @@ std::optional<double> ParseSeconds(std::string_view word) {
   return value;
 }
 
-std::optional<int> FindKey(std::string_view word, const KeyName* begin, const KeyName* end) {
+std::optional<int> FindKey(std::string_view word, std::span<const KeyName> keys) {
   const std::string lower = Lower(word);
-  for (const KeyName* key = begin; key != end; ++key) {
-    if (key->name == lower) return key->code;
+  for (const KeyName& key : keys) {
+    if (key.name == lower) return key.code;
   }
   return std::nullopt;
 }
 
-std::optional<int> PolledKey(std::string_view word) {
-  return FindKey(word, kPolledKeys.data(), kPolledKeys.data() + kPolledKeys.size());
-}
+std::optional<int> PolledKey(std::string_view word) { return FindKey(word, kPolledKeys); }
 
+// A named event key, or a virtual-key code given as a number.
 std::optional<int> EventKey(std::string_view word) {
-  if (const std::optional<int> named =
-          FindKey(word, kEventKeys.data(), kEventKeys.data() + kEventKeys.size())) {
-    return named;
-  }
+  if (const std::optional<int> named = FindKey(word, kEventKeys)) return named;
   const std::optional<uint64_t> code = ParseWhole(word);
   if (code && *code <= kMaxKeyCode) return static_cast<int>(*code);
   return std::nullopt;
@@ -179,7 +177,7 @@ void Reader::ReadCommand(std::string_view name, const std::vector<std::string_vi
                                                  : CommandKind::kTap;
     if (CheckArgCount(name, args, 1, kAny)) ReadKeys(kind, args, /*events=*/false);
   } else if (name == "press") {
-    if (CheckArgCount(name, args, 1, kAny)) ReadKeys(CommandKind::kPress, args, true);
+    if (CheckArgCount(name, args, 1, kAny)) ReadKeys(CommandKind::kPress, args, /*events=*/true);
   } else if (name == "close") {
     if (CheckArgCount(name, args, 0, 0)) Add(CommandKind::kClose);
   } else if (name == "snapshot") {
