@@ -1,0 +1,89 @@
+#include "draw/icon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas.h"
+#include "platform/field.h"
+#include "platform/numbers.h"
+
+namespace zodavezo {
+namespace {
+
+// The ship as the scene draws it, in pixels from its centre: the nose ahead,
+// the two rear corners at 0.7 pi either side of the heading, and the tail of
+// the flame behind.
+constexpr double kNoseLength = 10;
+constexpr double kCornerLength = 5;
+constexpr double kCornerAngle = 0.7 * kPi;  // radians from the heading
+constexpr double kFlameLength = 7;
+// The ship and flame together span this share of the icon's height.
+constexpr double kFill = 0.8;
+// Icon pixels per pen pixel, so lines keep their weight at every size.
+constexpr double kPixelsPerPenWidth = 32;
+constexpr double kHeadingUp = -kPi / 2;  // radians: y grows downward
+
+struct Point {
+  int x;
+  int y;
+};
+
+// Where the ship's outline and flame sit in a square of `size` pixels.
+class ShipFigure {
+ public:
+  explicit ShipFigure(int size)
+      : scale_(kFill * size / (kNoseLength + kFlameLength)),
+        center_x_(size / 2.0),
+        // Moved back by half the difference of nose and tail, so that the
+        // figure as a whole is centred.
+        center_y_(size / 2.0 + (kNoseLength - kFlameLength) / 2 * scale_) {}
+
+  Point At(double angle, double length) const {
+    return {static_cast<int>(RoundToInt(center_x_ + std::cos(angle) * length * scale_)),
+            static_cast<int>(RoundToInt(center_y_ + std::sin(angle) * length * scale_))};
+  }
+
+ private:
+  double scale_;
+  double center_x_;
+  double center_y_;
+};
+
+void DrawShip(Canvas& canvas, const ShipFigure& ship) {
+  const Point nose = ship.At(kHeadingUp, kNoseLength);
+  const Point left = ship.At(kHeadingUp + kCornerAngle, kCornerLength);
+  const Point right = ship.At(kHeadingUp - kCornerAngle, kCornerLength);
+  const Point tail = ship.At(kHeadingUp + kPi, kFlameLength);
+  canvas.Line(tail.x, tail.y, left.x, left.y, Rgb(255, 0, 0));
+  canvas.Line(tail.x, tail.y, right.x, right.y, Rgb(255, 0, 0));
+  // Round the hull, so that each corner starts a line and is covered (a
+  // line leaves its end point out). The hull goes over the flame.
+  canvas.Line(nose.x, nose.y, left.x, left.y, kWhite);
+  canvas.Line(left.x, left.y, right.x, right.y, kWhite);
+  canvas.Line(right.x, right.y, nose.x, nose.y, kWhite);
+}
+
+}  // namespace
+
+std::vector<uint32_t> DrawIcon(Canvas& canvas, int size) {
+  if (size < 1 || size > std::min(kFieldWidth, kFieldHeight)) return {};
+  const int draw_width = canvas.DrawWidth();
+  const DrawMode draw_mode = canvas.Mode();
+  canvas.Cls();
+  canvas.SetDrawMode(DrawMode::kCopyPen);
+  canvas.SetDrawWidth(std::max(1, static_cast<int>(RoundToInt(size / kPixelsPerPenWidth))));
+  DrawShip(canvas, ShipFigure(size));
+
+  std::vector<uint32_t> icon;
+  icon.reserve(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y) {
+    const uint32_t* row = canvas.Pixels() + static_cast<size_t>(y) * kFieldWidth;
+    icon.insert(icon.end(), row, row + size);
+  }
+  canvas.Cls();
+  canvas.SetDrawWidth(draw_width);
+  canvas.SetDrawMode(draw_mode);
+  return icon;
+}
+
+}  // namespace zodavezo
