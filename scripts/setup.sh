@@ -15,6 +15,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   # end-to-end tests of the real window
   xvfb xauth xdotool imagemagick python3-xlib
+  # building and checking the Debian package
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

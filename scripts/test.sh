@@ -8,11 +8,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODAVEZO_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODAVEZO_WERROR=ON \
+  -DZODAVEZO_TESTS=ON -DZODAVEZO_BENCH=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZODAVEZO_WERROR=ON \
-  -DZODAVEZO_SANITIZE=ON -DZODAVEZO_BENCH=OFF
+  -DZODAVEZO_SANITIZE=ON -DZODAVEZO_TESTS=ON -DZODAVEZO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude 'e2e|slow')
