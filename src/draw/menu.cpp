@@ -1,0 +1,111 @@
+#include "draw/menu.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+
+namespace zodavezo {
+namespace {
+
+constexpr int kPanelWidth = 200;   // pixels
+constexpr int kPanelHeight = 150;  // pixels
+// Merged (ORed) into the scene, so rocks and shots under the panel show
+// through with a blue tint: a rock's RGB(200, 100, 50) reads RGB(200, 100, 114).
+constexpr Color kPanelColor = Rgb(64, 64, 112);      // 7356480
+constexpr Color kFrameColor = kWhite;                // 16777215
+constexpr Color kHighlightColor = Rgb(80, 80, 144);  // 9457744
+
+constexpr std::string_view kCredit = " By the Zodavezo developers - https://zodavezo.example";
+constexpr double kCreditFontSize = 8;  // points
+// The credit line's top lies this far above the panel's bottom edge.
+constexpr int kCreditRise = 15;  // pixels
+
+constexpr double kEntryFontSize = 16;  // points
+constexpr int kEntryGap = 8;           // pixels between one entry and the next
+constexpr int kHighlightMarginX = 5;   // pixels of bar left and right of the text
+constexpr int kHighlightMarginY = 2;   // pixels of bar above and below the text
+
+int16_t ToInt16(int64_t value) { return static_cast<int16_t>(value); }
+
+// A line from a point to itself in the foreground colour: it draws nothing
+// and leaves the text position there, for the next Print.
+void MoveTextPosition(Canvas& canvas, int x, int y) { canvas.Line(x, y, x, y); }
+
+// The see-through panel and its white frame, with (left, top) its corner.
+void DrawPanel(Canvas& canvas, int16_t left, int16_t top) {
+  canvas.SetDrawMode(DrawMode::kMergePen);
+  int16_t x1 = left;
+  int16_t x2 = ToInt16(left + kPanelWidth);
+  int16_t y1 = top;
+  int16_t y2 = ToInt16(top + kPanelHeight);
+  Color panel_color = kPanelColor;
+  DrawRectangle(canvas, x1, x2, y1, y2, panel_color);
+  canvas.SetDrawMode(DrawMode::kCopyPen);
+
+  x1 = left;
+  x2 = ToInt16(left + kPanelWidth);
+  y1 = top;
+  y2 = ToInt16(top + kPanelHeight);
+  Color frame_color = kFrameColor;
+  DrawSquare(canvas, x1, x2, y1, y2, frame_color);
+}
+
+// The entries, centred on the field's width, one under the other from the
+// panel's top; the selected one on the highlight bar.
+void DrawEntries(const GameState& game, Canvas& canvas, int16_t top) {
+  // menuCount and menuItems agree in the game; the bound keeps a state that
+  // disagrees from reading past the list.
+  const int count = std::min<int>(game.menuCount, static_cast<int>(game.menuItems.size()));
+  for (int i = 0; i < count; ++i) {
+    const std::string& item = game.menuItems[static_cast<size_t>(i)];
+    const int16_t w = ToInt16(canvas.TextWidth(item));
+    const int16_t h = ToInt16(canvas.TextHeight(item));
+    const int16_t x = ToInt16(IntDiv(canvas.ScaleWidth() - w, 2));
+    top = ToInt16(top + h + kEntryGap);
+    if (i == game.menuIndex) {
+      int16_t x1 = ToInt16(x - kHighlightMarginX);
+      int16_t x2 = ToInt16(x + w + kHighlightMarginX);
+      int16_t y1 = ToInt16(top - kHighlightMarginY);
+      int16_t y2 = ToInt16(top + h + kHighlightMarginY);
+      Color bar_color = kHighlightColor;
+      DrawRectangle(canvas, x1, x2, y1, y2, bar_color);
+    }
+    MoveTextPosition(canvas, x, top);
+    canvas.Print(item);
+  }
+}
+
+}  // namespace
+
+void DrawRectangle(Canvas& canvas, int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2,
+                   Color& color) {
+  if (y2 < y1) std::swap(y1, y2);
+  for (int y = y1; y <= y2; ++y) canvas.Line(x1, y, x2, y, color);
+}
+
+void DrawSquare(Canvas& canvas, int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, Color& color) {
+  canvas.Line(x1, y1, x2, y1, color);
+  canvas.Line(x2, y2, x1, y2, color);
+  canvas.Line(x2, y1, x2, y2, color);
+  canvas.Line(x1, y2, x1, y1, color);
+}
+
+void DrawMenu(const GameState& game, Canvas& canvas) {
+  const int16_t left = ToInt16(IntDiv(canvas.ScaleWidth() - kPanelWidth, 2));
+  const int16_t top = ToInt16(IntDiv(canvas.ScaleHeight() - kPanelHeight, 2));
+  DrawPanel(canvas, left, top);
+
+  const double font_size = canvas.FontSize();
+  canvas.SetFontSize(kCreditFontSize);
+  MoveTextPosition(canvas, left, top + kPanelHeight - kCreditRise);
+  canvas.Print(kCredit);
+
+  canvas.SetFontSize(kEntryFontSize);
+  DrawEntries(game, canvas, top);
+  canvas.SetFontSize(font_size);
+}
+
+}  // namespace zodavezo

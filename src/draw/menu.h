@@ -1,0 +1,30 @@
+// The menu panel: a see-through panel in the middle of the field with a white
+// frame, the credit line and the menu entries, the selected one on a
+// highlight bar. Draw calls DrawMenu last, while the menu is open, so the
+// panel lies over the frozen scene.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/color.h"
+#include "world/game_state.h"
+
+namespace zodavezo {
+
+class Canvas;
+
+// Paints the panel over what is on the canvas. Reads menuItems, menuCount and
+// menuIndex only; a menuIndex that names no entry highlights nothing. Leaves
+// the canvas in copy pen and at the font size it found.
+void DrawMenu(const GameState& game, Canvas& canvas);
+
+// A filled rectangle, one line per row from y1 to y2, each from x1 towards
+// x2, in the canvas's current draw mode. When y2 < y1 the two are swapped
+// first, and the caller's variables keep the swap.
+void DrawRectangle(Canvas& canvas, int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2,
+                   Color& color);
+
+// A rectangle outline: top, bottom, right side, left side, in that order.
+void DrawSquare(Canvas& canvas, int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, Color& color);
+
+}  // namespace zodavezo

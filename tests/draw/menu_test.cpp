@@ -1,0 +1,169 @@
+#include "draw/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "draw_fixture.h"
+#include "platform/numbers.h"
+
+namespace zodavezo {
+namespace {
+
+constexpr Color kPanelColor = Rgb(64, 64, 112);
+constexpr Color kHighlightColor = Rgb(80, 80, 144);
+// The panel on the 794 x 600 field.
+constexpr int kLeft = 297;
+constexpr int kTop = 225;
+constexpr int kRight = kLeft + 200;
+constexpr int kBottom = kTop + 150;
+
+// Brighter than the panel in red: text blended over it.
+bool IsText(Color c) { return RedOf(c) > RedOf(kHighlightColor); }
+
+class MenuTest : public DrawTest {
+ protected:
+  MenuTest() { game_.inMenu = true; }
+
+  void OpenFullMenu(int16_t index) {
+    game_.menuItems = {"Continue", "Restart", "Exit"};
+    game_.menuCount = 3;
+    game_.menuIndex = index;
+  }
+};
+
+TEST_F(MenuTest, PanelTintsWhatLiesUnderIt) {
+  AddSphere(kRock, 330, 260, 15);
+  DrawFrame();
+
+  EXPECT_EQ(At(345, 260), Rgb(200, 100, 114)) << "a rock under the panel";
+  EXPECT_EQ(At(330, 260), kPanelColor) << "the black field under the panel";
+  EXPECT_EQ(At(kLeft - 1, 260), kBlack);
+}
+
+TEST_F(MenuTest, FrameIsWhiteAndClosed) {
+  DrawFrame();
+
+  for (int x : {kLeft, (kLeft + kRight) / 2, kRight}) {
+    EXPECT_EQ(At(x, kTop), kWhite) << x;
+    EXPECT_EQ(At(x, kBottom), kWhite) << x;
+  }
+  for (int y : {kTop, (kTop + kBottom) / 2, kBottom}) {
+    EXPECT_EQ(At(kLeft, y), kWhite) << y;
+    EXPECT_EQ(At(kRight, y), kWhite) << y;
+  }
+  EXPECT_EQ(At(kRight + 1, 300), kBlack);
+  EXPECT_EQ(At(300, kBottom + 1), kBlack);
+}
+
+// With no entries the panel holds only the credit line, low in the panel.
+TEST_F(MenuTest, CreditLineSitsAtTheFootOfThePanel) {
+  DrawFrame();
+
+  int credit_pixels = 0;
+  for (int y = kTop + 1; y < kBottom; ++y) {
+    for (int x = kLeft + 1; x < kRight; ++x) {
+      if (At(x, y) == kPanelColor) continue;
+      EXPECT_GE(y, kBottom - 15) << x << "," << y;
+      credit_pixels += IsText(At(x, y)) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(credit_pixels, 50);
+}
+
+struct Box {
+  int left = kFieldWidth, right = -1, top = kFieldHeight, bottom = -1;
+};
+
+std::optional<Box> BoxOf(const Canvas& canvas, Color color) {
+  Box box;
+  for (int y = 0; y < kFieldHeight; ++y) {
+    for (int x = 0; x < kFieldWidth; ++x) {
+      if (canvas.Pixel(x, y) != color) continue;
+      box = {std::min(box.left, x), std::max(box.right, x), std::min(box.top, y),
+             std::max(box.bottom, y)};
+    }
+  }
+  if (box.right < 0) return std::nullopt;
+  return box;
+}
+
+class HighlightTest : public MenuTest, public ::testing::WithParamInterface<int16_t> {};
+
+// Entries stack one text height plus 8 pixels apart from the panel's top,
+// centred on the field; the bar reaches 5 pixels either side of the selected
+// entry and 2 above and below it, with the entry's text on top.
+TEST_P(HighlightTest, BarLiesBehindTheSelectedEntry) {
+  const int16_t index = GetParam();
+  OpenFullMenu(index);
+  DrawFrame();
+
+  canvas_.SetFontSize(16);
+  int top = kTop;
+  for (int i = 0; i <= index; ++i) top += canvas_.TextHeight(game_.menuItems[i]) + 8;
+  const std::string& item = game_.menuItems[index];
+  const int w = canvas_.TextWidth(item);
+  const int h = canvas_.TextHeight(item);
+  const int x = (kFieldWidth - w) / 2;
+
+  const std::optional<Box> bar = BoxOf(canvas_, kHighlightColor);
+  ASSERT_TRUE(bar.has_value());
+  EXPECT_EQ(bar->left, x - 5);
+  EXPECT_EQ(bar->right, x + w + 4) << "a line leaves out its end point";
+  EXPECT_EQ(bar->top, top - 2);
+  EXPECT_EQ(bar->bottom, top + h + 2);
+  int text_pixels = 0;
+  for (int y = bar->top; y <= bar->bottom; ++y) {
+    for (int px = bar->left; px <= bar->right; ++px) text_pixels += IsText(At(px, y)) ? 1 : 0;
+  }
+  EXPECT_GT(text_pixels, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, HighlightTest, ::testing::Values(0, 1, 2));
+
+class NoHighlightTest : public MenuTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(NoHighlightTest, IndexOutsideTheEntriesHighlightsNothing) {
+  OpenFullMenu(GetParam());
+  DrawFrame();
+
+  EXPECT_FALSE(BoxOf(canvas_, kHighlightColor).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outside, NoHighlightTest, ::testing::Values(3, -1));
+
+TEST_F(MenuTest, LeavesCopyPenAndTheFontSizeItFound) {
+  OpenFullMenu(1);
+  canvas_.SetFontSize(12);
+  DrawMenu(game_, canvas_);
+
+  EXPECT_EQ(canvas_.Mode(), DrawMode::kCopyPen);
+  EXPECT_EQ(canvas_.FontSize(), 12);
+}
+
+TEST(DrawRectangle, SwapsReversedRowsInTheCallersVariables) {
+  const std::unique_ptr<Font> font = OpenGameFont();
+  Canvas reversed(*font);
+  Canvas ordered(*font);
+  const Color kBlue = Rgb(0, 0, 255);
+
+  int16_t x1 = 10, x2 = 20, y1 = 40, y2 = 30;
+  Color color = kBlue;
+  DrawRectangle(reversed, x1, x2, y1, y2, color);
+  EXPECT_EQ(y1, 30);
+  EXPECT_EQ(y2, 40);
+  EXPECT_EQ(x1, 10);
+  EXPECT_EQ(x2, 20);
+  DrawRectangle(ordered, x1, x2, y1, y2, color);
+
+  for (int y = 28; y <= 42; ++y) {
+    const Color expected = y >= 30 && y <= 40 ? kBlue : kBlack;
+    EXPECT_EQ(reversed.Pixel(12, y), expected) << y;
+    EXPECT_EQ(ordered.Pixel(12, y), reversed.Pixel(12, y)) << y;
+  }
+}
+
+}  // namespace
+}  // namespace zodavezo
