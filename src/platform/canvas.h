@@ -4,18 +4,31 @@
 // Refresh, the headless runner saves it as a PNG, and tests read its pixels.
 //
 // Pixel rules, written down once here and followed by every operation:
-// - Every pixel goes through one plot function that clips to the field and
-//   applies the draw mode: copy pen (13) replaces, merge pen (15) ORs the
-//   colour into what is there.
+// - Every pen pixel (lines, circles, arcs) goes through one plot function
+//   that clips to the field and applies the draw mode: copy pen (13)
+//   replaces, merge pen (15) ORs the colour into what is there.
+// - A colour is drawn with its low 24 bits, so -1 draws white.
 // - A line covers its start point and not its end point, so a line from a
 //   point to itself leaves nothing; it moves the text position to its end.
-// - The pen width widens lines and arcs to a square brush of that many
-//   pixels centred on each point.
-// - Circle centres are rounded to whole pixels, ties to even.
+//   Its pixels are those of Bresenham's walk along the longer axis: at step
+//   i the other coordinate is the start's plus i * d_minor / d_major rounded
+//   to nearest, halves away from the start.
+// - The pen width widens lines, circles and arcs to a square brush of that
+//   many pixels on each point, reaching (width - 1) / 2 pixels up and left
+//   and the rest down and right; a width below 1 counts as 1, one above 100
+//   as 100.
+// - Circle centres and radii are rounded to whole pixels, ties to even. The
+//   outline is the midpoint circle of that radius (all 8 octants).
 // - An arc runs from its start angle to its end angle, counter-clockwise on
-//   screen from 3 o'clock; one whose end is not past its start draws nothing.
-// - Text is drawn antialiased, blended over what is there, with its top-left
-//   corner at the text position, in the foreground colour.
+//   screen from 3 o'clock (the point at angle a is (x + r cos a, y - r sin a)).
+//   It is the circle outline's pixels whose angle about the centre lies in
+//   [start, end] (modulo a full turn), widened by the brush; an arc whose end
+//   is not past its start draws nothing, and one spanning a full turn or
+//   more is the whole circle.
+// - Text is drawn antialiased in the foreground colour (white), blended over
+//   what is there whatever the draw mode, with its top-left corner at the
+//   text position; like a printed line it leaves the text position at the
+//   start of the next line (x 0, one text height lower).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +42,7 @@
 namespace zodavezo {
 
 class Font;
+struct Glyph;
 
 enum class DrawMode : int { kCopyPen = 13, kMergePen = 15 };
 
@@ -64,14 +78,19 @@ class Canvas {
   int CurrentX() const { return current_x_; }
   int CurrentY() const { return current_y_; }
 
-  // The colour at a pixel, in the packed form above.
+  // The colour at a pixel, in the packed form above; black outside the field.
   Color Pixel(int x, int y) const;
   // Row-major pixels as 0x00RRGGBB words (SDL's XRGB8888), kFieldWidth a row.
   const uint32_t* Pixels() const { return pixels_.data(); }
 
  private:
-  void Plot(int x, int y, Color color);
-  void Brush(int x, int y, Color color);
+  // Writes one pen pixel, clipped, in the draw mode; `word` is a pixel word.
+  void Plot(int x, int y, uint32_t word);
+  // The pen's square brush on (x, y).
+  void Brush(int64_t x, int64_t y, uint32_t word);
+  // Blends text of `coverage` (0..255) in `word` over the pixel, clipped.
+  void Blend(int x, int y, uint32_t word, int coverage);
+  void DrawGlyph(const Glyph& glyph, int pen_x, int baseline, uint32_t word);
 
   Font& font_;
   std::vector<uint32_t> pixels_;
