@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,9 +75,10 @@ std::vector<nlohmann::json> ParseLines(const std::string& out) {
 }
 
 // Starts the program with stdin, stdout and stderr on the given files and
-// returns its exit status, or -1.
+// returns its exit status, or -1; `peak_rss_kb` gets its peak resident size.
 int Spawn(const std::vector<std::string>& args, const std::string& work_dir,
-          const std::string& in_path, const std::string& out_path, const std::string& err_path) {
+          const std::string& in_path, const std::string& out_path, const std::string& err_path,
+          long* peak_rss_kb) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(ZODAVEZO_SIM_BINARY));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -96,7 +98,9 @@ int Spawn(const std::vector<std::string>& args, const std::string& work_dir,
     return -1;
   }
   int wait_status = 0;
-  if (waitpid(pid, &wait_status, 0) != pid || !WIFEXITED(wait_status)) return -1;
+  rusage usage{};
+  if (wait4(pid, &wait_status, 0, &usage) != pid || !WIFEXITED(wait_status)) return -1;
+  *peak_rss_kb = usage.ru_maxrss;
   return WEXITSTATUS(wait_status);
 }
 
@@ -108,7 +112,7 @@ SimRun RunSimWith(const std::vector<std::string>& args, std::string_view stdin_t
   const TempFile out("");
   const TempFile err("");
   SimRun run;
-  run.status = Spawn(args, work_dir, in.path(), out.path(), err.path());
+  run.status = Spawn(args, work_dir, in.path(), out.path(), err.path(), &run.peak_rss_kb);
   run.out = ReadFile(out.path());
   run.err = ReadFile(err.path());
   run.lines = ParseLines(run.out);

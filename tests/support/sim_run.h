@@ -19,8 +19,9 @@ namespace zodavezo {
 struct SimRun {
   int status = -1;  // exit status; -1 when the program did not exit normally
   std::vector<nlohmann::json> lines;
-  std::string out;  // standard output as printed
-  std::string err;  // standard error as printed
+  std::string out;       // standard output as printed
+  std::string err;       // standard error as printed
+  long peak_rss_kb = 0;  // the process's peak resident memory, KiB
 };
 
 // Runs zodavezo-sim on the script text (saved to a temporary file).
