@@ -18,7 +18,10 @@ constexpr Color kPanelColor = Rgb(64, 64, 112);      // 7356480
 constexpr Color kFrameColor = kWhite;                // 16777215
 constexpr Color kHighlightColor = Rgb(80, 80, 144);  // 9457744
 
-constexpr std::string_view kCredit = " By the Zodavezo developers - https://zodavezo.example";
+// The game's authors as a group, and its address. Short enough to end inside
+// the 200-pixel panel at 8 points; the reserved .example name points at no
+// one else's site until the project has one of its own.
+constexpr std::string_view kCredit = " By the developers - zodavezo.example";
 constexpr double kCreditFontSize = 8;  // points
 // The credit line's top lies this far above the panel's bottom edge.
 constexpr int kCreditRise = 15;  // pixels
