@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.h"
 #include "platform/numbers.h"
@@ -111,7 +112,9 @@ bool WithinArc(int64_t dx, int64_t up, double start, double span) {
 Canvas::Canvas(Font& font)
     : font_(font), pixels_(static_cast<size_t>(kFieldWidth) * kFieldHeight, kBackgroundWord) {}
 
-void Canvas::Cls() { std::fill(pixels_.begin(), pixels_.end(), kBackgroundWord); }
+// The background is black, all bits zero, so clearing is one memset.
+static_assert(kBackgroundWord == 0);
+void Canvas::Cls() { std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t)); }
 
 inline void Canvas::Plot(int x, int y, uint32_t word) {
   if (x < 0 || x >= kFieldWidth || y < 0 || y >= kFieldHeight) return;
@@ -120,6 +123,12 @@ inline void Canvas::Plot(int x, int y, uint32_t word) {
 }
 
 void Canvas::Brush(int64_t x, int64_t y, uint32_t word) {
+  if (draw_width_ <= 1) {  // the usual pen: one pixel, and most of what is drawn
+    if (x >= 0 && x < kFieldWidth && y >= 0 && y < kFieldHeight) {
+      Plot(static_cast<int>(x), static_cast<int>(y), word);
+    }
+    return;
+  }
   const Reach reach = BrushReach(draw_width_);
   const int64_t left = std::max<int64_t>(x - reach.low, 0);
   const int64_t right = std::min<int64_t>(x + reach.high, kFieldWidth - 1);

@@ -176,7 +176,7 @@ TEST_F(CanvasTest, GaugeArcRunsCounterClockwiseFromThreeOClock) {
   canvas_->Arc(20, 20, 15, 255, 0, kPi / 2);
   EXPECT_EQ(canvas_->Pixel(35, 19), kRed);  // just above 3 o'clock
   EXPECT_EQ(OnGaugeAt(kPi / 4), kRed);
-  EXPECT_EQ(canvas_->Pixel(20, 5), kRed);  // 12 o'clock: the end itself
+  EXPECT_EQ(canvas_->Pixel(20, 5), kRed);  // 12 o'clock, where it ends
   EXPECT_EQ(canvas_->Pixel(20, 4), kRed);  // widened by the brush
   for (double angle : {0.7 * kPi, kPi, 1.5 * kPi, 1.85 * kPi}) {
     EXPECT_EQ(OnGaugeAt(angle), kBlack) << angle;
