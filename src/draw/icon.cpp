@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/ship_shape.h"
 #include "platform/canvas.h"
 #include "platform/field.h"
 #include "platform/numbers.h"
@@ -10,13 +11,6 @@
 namespace zodavezo {
 namespace {
 
-// The ship as the scene draws it, in pixels from its centre: the nose ahead,
-// the two rear corners at 0.7 pi either side of the heading, and the tail of
-// the flame behind.
-constexpr double kNoseLength = 10;
-constexpr double kCornerLength = 5;
-constexpr double kCornerAngle = 0.7 * kPi;  // radians from the heading
-constexpr double kFlameLength = 7;
 // The ship and flame together span this share of the icon's height.
 constexpr double kFill = 0.8;
 // Icon pixels per pen pixel, so lines keep their weight at every size.
@@ -51,16 +45,16 @@ class ShipFigure {
 
 void DrawShip(Canvas& canvas, const ShipFigure& ship) {
   const Point nose = ship.At(kHeadingUp, kNoseLength);
-  const Point left = ship.At(kHeadingUp + kCornerAngle, kCornerLength);
-  const Point right = ship.At(kHeadingUp - kCornerAngle, kCornerLength);
+  const Point left = ship.At(kHeadingUp + kWingAngle, kWingLength);
+  const Point right = ship.At(kHeadingUp - kWingAngle, kWingLength);
   const Point tail = ship.At(kHeadingUp + kPi, kFlameLength);
-  canvas.Line(tail.x, tail.y, left.x, left.y, Rgb(255, 0, 0));
-  canvas.Line(tail.x, tail.y, right.x, right.y, Rgb(255, 0, 0));
+  canvas.Line(tail.x, tail.y, left.x, left.y, kFlameColor);
+  canvas.Line(tail.x, tail.y, right.x, right.y, kFlameColor);
   // Round the hull, so that each corner starts a line and is covered (a
   // line leaves its end point out). The hull goes over the flame.
-  canvas.Line(nose.x, nose.y, left.x, left.y, kWhite);
-  canvas.Line(left.x, left.y, right.x, right.y, kWhite);
-  canvas.Line(right.x, right.y, nose.x, nose.y, kWhite);
+  canvas.Line(nose.x, nose.y, left.x, left.y, kShipColor);
+  canvas.Line(left.x, left.y, right.x, right.y, kShipColor);
+  canvas.Line(right.x, right.y, nose.x, nose.y, kShipColor);
 }
 
 }  // namespace

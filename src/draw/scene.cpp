@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "draw/menu.h"
+#include "draw/ship_shape.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -13,14 +14,7 @@ namespace {
 
 constexpr Color kRockColor = Rgb(200, 100, 50);
 constexpr Color kShotColor = Rgb(255, 255, 50);
-constexpr Color kShipColor = kWhite;
-constexpr Color kFlameColor = 255;  // red
 constexpr Color kAimColor = Rgb(0, 100, 0);
-
-constexpr double kNoseLength = 10;        // pixels from the centre to the nose
-constexpr double kWingLength = 5;         // pixels from the centre to each rear corner
-constexpr double kWingAngle = 0.7 * kPi;  // radians between the heading and a wing
-constexpr double kFlameLength = 7;        // pixels from the centre back to the tail
 
 constexpr double kGaugeX = 20;  // centre of both gauges, pixels
 constexpr double kGaugeY = 20;
