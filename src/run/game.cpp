@@ -27,7 +27,8 @@ constexpr int kFpsTolerance = 5;
 
 std::string_view PhaseName(Phase phase) { return phase == Phase::kLive ? "live" : "dead"; }
 
-Game::Game(Platform& platform, Canvas& canvas) : platform_(platform), canvas_(canvas) {
+Game::Game(Platform& platform, Canvas& canvas, FrameDrawer* drawer)
+    : platform_(platform), canvas_(canvas), drawer_(drawer) {
   platform_.SetEventHandler(this);
 }
 
@@ -89,7 +90,7 @@ void Game::LivePass() {
   Control(state_, shot_, platform_, pacing_.frameTime);
   Movement(state_, ToF32(pacing_.frameTime));
   Collisions(state_, platform_);
-  Draw(state_, canvas_, platform_);
+  DrawFrame();
 
   pacing_.frameTime =
       (double{platform_.ClockSeconds()} - pacing_.lastFrameTime) * 0.5 + 0.5 * pacing_.frameTime;
@@ -102,8 +103,16 @@ void Game::LivePass() {
   platform_.PumpEvents();
 }
 
+void Game::DrawFrame() {
+  if (drawer_ != nullptr) {
+    drawer_->DrawFrame(state_);
+  } else {
+    Draw(state_, canvas_, platform_);
+  }
+}
+
 void Game::DeadPass() {
-  Draw(state_, canvas_, platform_);
+  DrawFrame();
   platform_.Sleep(pacing_.sleepMs);
   platform_.PumpEvents();
   // A Restart in that pump has ended this phase; its pass does no more.

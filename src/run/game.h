@@ -38,10 +38,21 @@ enum class Phase { kLive, kDead };
 
 std::string_view PhaseName(Phase phase);
 
+// Draws the frame of each pass. Without one the game draws the scene on its
+// canvas and shows it (Draw); the headless runner gives one that keeps the
+// state and draws only when a picture is asked for.
+class FrameDrawer {
+ public:
+  virtual ~FrameDrawer() = default;
+  virtual void DrawFrame(const GameState& game) = 0;
+};
+
 class Game : public EventHandler, public MenuActions {
  public:
-  // Registers itself as the platform's event handler until destroyed.
-  Game(Platform& platform, Canvas& canvas);
+  // Registers itself as the platform's event handler until destroyed. The
+  // drawer, when given, draws every frame in place of Draw and must outlive
+  // the game.
+  Game(Platform& platform, Canvas& canvas, FrameDrawer* drawer = nullptr);
   ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -74,9 +85,11 @@ class Game : public EventHandler, public MenuActions {
   void LivePass();
   void DeadPass();
   void TallyFrameRate(float now);
+  void DrawFrame();
 
   Platform& platform_;
   Canvas& canvas_;
+  FrameDrawer* drawer_;
   GameState state_;
   Pacing pacing_;
   Shot shot_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "draw/scene.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/png_file.h"
@@ -10,6 +11,36 @@
 namespace zodavezo {
 namespace {
 
+// Draws lazily. A pass keeps a copy of the state it would draw; the picture
+// is rasterized from it only when a snapshot asks for it. Draw begins with
+// Cls and reads nothing but the state, so the picture is the one that
+// drawing every pass would have left, at a fraction of the cost: most passes
+// of a run are never looked at.
+class LazyFrame : public FrameDrawer {
+ public:
+  LazyFrame(Canvas& canvas, Platform& platform) : canvas_(canvas), platform_(platform) {}
+
+  void DrawFrame(const GameState& game) override {
+    shown_ = game;  // reuses the copy's memory from pass to pass
+    due_ = true;
+  }
+
+  // The picture as last drawn (black before the first pass).
+  const Canvas& Picture() {
+    if (due_) {
+      Draw(shown_, canvas_, platform_);
+      due_ = false;
+    }
+    return canvas_;
+  }
+
+ private:
+  Canvas& canvas_;
+  Platform& platform_;
+  GameState shown_;
+  bool due_ = false;  // shown_ has not been drawn yet
+};
+
 // One run of a script: the platform, the picture and the game it drives.
 class ScriptRun {
  public:
@@ -17,7 +48,8 @@ class ScriptRun {
       : script_(script),
         platform_(script.seed, script.clock),
         canvas_(font),
-        game_(platform_, canvas_),
+        frame_(canvas_, platform_),
+        game_(platform_, canvas_, &frame_),
         trace_(trace) {}
 
   // Runs every command; a quit ends the run early with status 0.
@@ -83,7 +115,7 @@ class ScriptRun {
 
   bool Snapshot(const Command& command, std::string* error) {
     std::string png_error;
-    if (WritePng(canvas_, command.path, &png_error)) return true;
+    if (WritePng(frame_.Picture(), command.path, &png_error)) return true;
     *error = std::to_string(command.line) + ": " + png_error;
     return false;
   }
@@ -91,6 +123,7 @@ class ScriptRun {
   const Script& script_;
   ScriptedPlatform platform_;
   Canvas canvas_;
+  LazyFrame frame_;
   Game game_;
   TraceWriter& trace_;
   bool started_ = false;
