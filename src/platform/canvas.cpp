@@ -110,16 +110,40 @@ bool WithinArc(int64_t dx, int64_t up, double start, double span) {
 }  // namespace
 
 Canvas::Canvas(Font& font)
-    : font_(font), pixels_(static_cast<size_t>(kFieldWidth) * kFieldHeight, kBackgroundWord) {}
+    : font_(font),
+      pixels_(static_cast<size_t>(kFieldWidth) * kFieldHeight, kBackgroundWord),
+      drawn_(kFieldHeight) {}
 
-// The background is black, all bits zero, so clearing is one memset.
+// The background is black, all bits zero, so clearing a row is a memset.
+// Only what was drawn since the last Cls is cleared: the rest is background.
 static_assert(kBackgroundWord == 0);
-void Canvas::Cls() { std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t)); }
+void Canvas::Cls() {
+  for (int y = 0; y < kFieldHeight; ++y) {
+    RowSpan& span = drawn_[static_cast<size_t>(y)];
+    if (span.left >= span.right) continue;
+    std::memset(&pixels_[static_cast<size_t>(y) * kFieldWidth + span.left], 0,
+                static_cast<size_t>(span.right - span.left) * sizeof(uint32_t));
+    span = RowSpan{};
+  }
+}
+
+inline void Canvas::MarkDrawn(int y, int left, int right) {
+  RowSpan& span = drawn_[static_cast<size_t>(y)];
+  span.left = std::min(span.left, left);
+  span.right = std::max(span.right, right + 1);
+}
 
 inline void Canvas::Plot(int x, int y, uint32_t word) {
   if (x < 0 || x >= kFieldWidth || y < 0 || y >= kFieldHeight) return;
-  uint32_t& pixel = pixels_[static_cast<size_t>(y) * kFieldWidth + x];
-  pixel = draw_mode_ == DrawMode::kMergePen ? (pixel | word) : word;
+  PlotRow(y, x, x, word);
+}
+
+// Copy pen and merge pen differ in this one loop.
+inline void Canvas::PlotRow(int y, int left, int right, uint32_t word) {
+  MarkDrawn(y, left, right);
+  uint32_t* row = &pixels_[static_cast<size_t>(y) * kFieldWidth];
+  const bool merge = draw_mode_ == DrawMode::kMergePen;
+  for (int x = left; x <= right; ++x) row[x] = merge ? (row[x] | word) : word;
 }
 
 void Canvas::Brush(int64_t x, int64_t y, uint32_t word) {
@@ -134,10 +158,9 @@ void Canvas::Brush(int64_t x, int64_t y, uint32_t word) {
   const int64_t right = std::min<int64_t>(x + reach.high, kFieldWidth - 1);
   const int64_t top = std::max<int64_t>(y - reach.low, 0);
   const int64_t bottom = std::min<int64_t>(y + reach.high, kFieldHeight - 1);
+  if (left > right) return;
   for (int64_t row = top; row <= bottom; ++row) {
-    for (int64_t column = left; column <= right; ++column) {
-      Plot(static_cast<int>(column), static_cast<int>(row), word);
-    }
+    PlotRow(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right), word);
   }
 }
 
@@ -149,6 +172,10 @@ void Canvas::Brush(int64_t x, int64_t y, uint32_t word) {
 void Canvas::Line(int x1, int y1, int x2, int y2, Color color) {
   current_x_ = x2;
   current_y_ = y2;
+  if (y1 == y2 && draw_width_ <= 1) {
+    HorizontalLine(x1, x2, y1, WordOf(color));
+    return;
+  }
   const int64_t dx = int64_t{x2} - x1;
   const int64_t dy = int64_t{y2} - y1;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -193,6 +220,18 @@ void Canvas::Line(int x1, int y1, int x2, int y2, Color color) {
 
 void Canvas::Line(int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2, kForeground); }
 
+// The one-pixel pen along a row: the same pixels as the walk above, from x1
+// towards x2 without x2, plotted as one run. The menu's panel is 151 of them.
+void Canvas::HorizontalLine(int x1, int x2, int y, uint32_t word) {
+  if (y < 0 || y >= kFieldHeight || x1 == x2) return;
+  int64_t left = x1 < x2 ? int64_t{x1} : int64_t{x2} + 1;
+  int64_t right = x1 < x2 ? int64_t{x2} - 1 : int64_t{x1};
+  left = std::max<int64_t>(left, 0);
+  right = std::min<int64_t>(right, kFieldWidth - 1);
+  if (left > right) return;
+  PlotRow(y, static_cast<int>(left), static_cast<int>(right), word);
+}
+
 void Canvas::Circle(double x, double y, double r, Color color) {
   PixelCircle circle;
   if (!CircleInView(x, y, r, BrushReach(draw_width_), &circle)) return;
@@ -218,6 +257,7 @@ void Canvas::Arc(double x, double y, double r, Color color, double start, double
 
 inline void Canvas::Blend(int x, int y, uint32_t word, int coverage) {
   if (x < 0 || x >= kFieldWidth || y < 0 || y >= kFieldHeight) return;
+  MarkDrawn(y, x, x);
   uint32_t& pixel = pixels_[static_cast<size_t>(y) * kFieldWidth + x];
   uint32_t blended = 0;
   for (int shift = 0; shift <= 16; shift += 8) {

@@ -4,8 +4,8 @@
 // Refresh, the headless runner saves it as a PNG, and tests read its pixels.
 //
 // Pixel rules, written down once here and followed by every operation:
-// - Every pen pixel (lines, circles, arcs) goes through one plot function
-//   that clips to the field and applies the draw mode: copy pen (13)
+// - Every pen pixel (lines, circles, arcs) is clipped to the field and goes
+//   through one function that applies the draw mode: copy pen (13)
 //   replaces, merge pen (15) ORs the colour into what is there.
 // - A colour is drawn with its low 24 bits, so -1 draws white.
 // - A line covers its start point and not its end point, so a line from a
@@ -46,6 +46,13 @@ struct Glyph;
 
 enum class DrawMode : int { kCopyPen = 13, kMergePen = 15 };
 
+// The columns [left, right) of one row of the picture; empty when left >=
+// right.
+struct RowSpan {
+  int left = kFieldWidth;
+  int right = 0;
+};
+
 class Canvas {
  public:
   // The font renders Print and measures text; it must outlive the canvas.
@@ -82,19 +89,31 @@ class Canvas {
   Color Pixel(int x, int y) const;
   // Row-major pixels as 0x00RRGGBB words (SDL's XRGB8888), kFieldWidth a row.
   const uint32_t* Pixels() const { return pixels_.data(); }
+  // For each of the kFieldHeight rows, the columns drawn on since the last
+  // Cls; every pixel outside them is the background. A frame usually draws
+  // a few thousand pixels of the 476,400, so Cls and the window's upload
+  // touch only these.
+  const RowSpan* DrawnSpans() const { return drawn_.data(); }
 
  private:
   // Writes one pen pixel, clipped, in the draw mode; `word` is a pixel word.
   void Plot(int x, int y, uint32_t word);
   // The pen's square brush on (x, y).
   void Brush(int64_t x, int64_t y, uint32_t word);
+  // A line along row y with the one-pixel pen.
+  void HorizontalLine(int x1, int x2, int y, uint32_t word);
+  // Plots columns [left, right] of row y, all on the field, in the draw mode.
+  void PlotRow(int y, int left, int right, uint32_t word);
+  // Notes that columns [left, right] of row y are drawn on.
+  void MarkDrawn(int y, int left, int right);
   // Blends text of `coverage` (0..255) in `word` over the pixel, clipped.
   void Blend(int x, int y, uint32_t word, int coverage);
   void DrawGlyph(const Glyph& glyph, int pen_x, int baseline, uint32_t word);
 
   Font& font_;
   std::vector<uint32_t> pixels_;
-  double font_size_ = 18;  // points: the window's font
+  std::vector<RowSpan> drawn_;  // one a row
+  double font_size_ = 18;       // points: the window's font
   int draw_width_ = 1;
   DrawMode draw_mode_ = DrawMode::kCopyPen;
   int current_x_ = 0;
