@@ -6,6 +6,11 @@ window manager would: keys through xdotool, the close button's request, and
 screenshots read back as pixels. Whatever a test starts is stopped when the
 test ends, however it ends.
 
+Beside that: the pictures the headless runner draws of the same moments
+(sim_snapshots), readers of what the game draws (the ship, the menu and its
+selection, the pause label, the rocks), and play(), which starts over with a
+new game when a rock ends a run before the test is done with it.
+
     import e2e_support as e2e
 
     def test_opens_black(session):
@@ -22,6 +27,7 @@ Runs with /usr/bin/python3: the standard library and python3-xlib only.
 """
 
 import os
+import re
 import select
 import struct
 import subprocess
@@ -42,6 +48,7 @@ FIELD_SIZE = (794, 600)  # pixels: the window's client area
 XVFB_START_TIMEOUT = 15
 WINDOW_TIMEOUT = 15
 STOP_TIMEOUT = 5
+PICTURE_TIMEOUT = 10  # for a picture that the keys just pressed must bring
 POLL_INTERVAL = 0.02
 
 
@@ -53,6 +60,30 @@ def check(condition, message):
     """Fails the test with `message` unless `condition` holds."""
     if not condition:
         raise CheckFailed(message)
+
+
+def check_pictures(condition, message, *pictures):
+    """Like check, and on failure saves the pictures as PNG files to look at
+    and names them in the message."""
+    if not condition:
+        paths = [save_picture(picture) for picture in pictures]
+        raise CheckFailed(message + "".join("; see " + path for path in paths))
+
+
+_picture_folder = None  # made when the first picture is saved
+_pictures_saved = 0
+
+
+def save_picture(picture):
+    """Saves the picture as a PNG file in a temporary folder of this run's
+    own, and returns its path."""
+    global _picture_folder, _pictures_saved
+    if _picture_folder is None:
+        _picture_folder = tempfile.mkdtemp(prefix="zodavezo-e2e-")
+    _pictures_saved += 1
+    path = os.path.join(_picture_folder, "picture-%d.png" % _pictures_saved)
+    picture.save_png(path)
+    return path
 
 
 def wait_until(predicate, timeout, interval=POLL_INTERVAL):
@@ -109,6 +140,14 @@ class Xvfb:
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             env.pop(name, None)
         return env
+
+    def set_key_repeat(self, on):
+        """Turns the server's key auto-repeat on or off. Off, a key held down
+        is one key press however long it is held, as a test that holds a
+        steering key while a menu may open needs."""
+        mode = X.AutoRepeatModeOn if on else X.AutoRepeatModeOff
+        self.x.change_keyboard_control(auto_repeat_mode=mode)
+        self.x.sync()
 
     def log(self):
         self._log.seek(0)
@@ -313,6 +352,21 @@ class Window:
             return picture if predicate(picture) else None
         return wait_until(matching_screenshot, timeout)
 
+    def expect(self, predicate, what, timeout=PICTURE_TIMEOUT):
+        """The first screenshot for which `predicate(picture)` holds. Fails
+        the test otherwise, naming `what` was awaited and the file where the
+        last screenshot taken was saved."""
+        last = []
+
+        def matching_screenshot():
+            picture = self.screenshot()
+            last[:] = [picture]
+            return picture if predicate(picture) else None
+        picture = wait_until(matching_screenshot, timeout)
+        check_pictures(picture is not None, "%s: not on screen within %ss" % (
+            what, timeout), *last)
+        return picture
+
     def wait_for_first_frame(self, timeout=WINDOW_TIMEOUT):
         """Waits until the game has drawn its first frame (the window shows
         more than black: the gauges at least), that is until the start-up
@@ -359,6 +413,15 @@ class Picture:
 
     def rgb(self, x, y):
         return self._rows[y][x]
+
+    def row(self, y):
+        """The pixels of row y, left to right, as a list of (r, g, b)."""
+        return self._rows[y]
+
+    def where(self, predicate):
+        """The (x, y) of every pixel whose (r, g, b) satisfies the predicate."""
+        return frozenset((x, y) for y, row in enumerate(self._rows)
+                         for x, pixel in enumerate(row) if predicate(pixel))
 
     def count(self, predicate):
         """How many pixels' (r, g, b) satisfy the predicate."""
@@ -433,6 +496,234 @@ def _shift(mask):
 
 def is_black(pixel):
     return pixel == (0, 0, 0)
+
+
+# --- Pictures from the headless runner ---------------------------------------
+
+
+def read_png(path):
+    """The picture of an 8-bit RGB or RGBA PNG file without interlacing, as
+    the headless runner writes them."""
+    with open(path, "rb") as source:
+        data = source.read()
+    check(data.startswith(b"\x89PNG\r\n\x1a\n"), "%s is not a PNG file" % path)
+    pos, compressed, header = 8, b"", None
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed += body
+    width, height, depth, colour, _, _, interlace = header
+    check(depth == 8 and colour in (2, 6) and interlace == 0,
+          "%s: PNG of a kind not read here %s" % (path, header))
+    step = 3 if colour == 2 else 4
+    stride = width * step
+    raw = zlib.decompress(compressed)
+    rows, previous = [], bytes(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        line = _unfilter(raw[start], raw[start + 1:start + 1 + stride], previous, step)
+        rows.append(list(zip(line[0::step], line[1::step], line[2::step])))
+        previous = line
+    return Picture(width, height, rows)
+
+
+def _unfilter(kind, line, previous, step):
+    """Undoes the PNG filter `kind` of one row of bytes."""
+    # Most rows of the black field are quick: nothing to add to what is known.
+    if kind == 0 or (kind != 2 and not any(line) and not any(previous)):
+        return line
+    if kind == 2 and not any(line):
+        return previous
+    out = bytearray(line)
+    for i in range(len(out)):
+        left = out[i - step] if i >= step else 0
+        up = previous[i]
+        up_left = previous[i - step] if i >= step else 0
+        if kind == 1:
+            guess = left
+        elif kind == 2:
+            guess = up
+        elif kind == 3:
+            guess = (left + up) // 2
+        else:  # Paeth
+            p = left + up - up_left
+            guess = min((abs(p - left), 0, left), (abs(p - up), 1, up),
+                        (abs(p - up_left), 2, up_left))[2]
+        out[i] = (out[i] + guess) & 255
+    return bytes(out)
+
+
+def sim_snapshots(game_binary, script):
+    """Runs the headless runner built beside the game on the script, and
+    returns the pictures of its `snapshot NAME` commands by NAME."""
+    sim = os.path.join(os.path.dirname(game_binary), "zodavezo-sim")
+    with tempfile.TemporaryDirectory() as folder:
+        names = []
+
+        def to_path(match):
+            names.append(match.group(1))
+            return "snapshot " + os.path.join(folder, match.group(1) + ".png")
+        script = re.sub(r"^\s*snapshot\s+(\w+)\s*$", to_path, script, flags=re.M)
+        result = subprocess.run([sim, "-"], input=script.encode(),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                timeout=60)
+        check(result.returncode == 0, "%s failed (%d): %s" % (
+            sim, result.returncode, result.stderr.decode(errors="replace")))
+        return {name: read_png(os.path.join(folder, name + ".png")) for name in names}
+
+
+# --- What the game draws -----------------------------------------------------
+
+WHITE = (255, 255, 255)  # the ship, the gun-energy gauge, text, the menu frame
+RED = (255, 0, 0)        # the fuel gauge and the flame
+ROCK = (200, 100, 50)
+AIM = (0, 100, 0)
+PANEL = (64, 64, 112)    # the menu panel's tint, ORed into the scene
+TINTED_ROCK = (200, 100, 114)  # a rock under the panel: ROCK | PANEL
+BAR = (80, 80, 144)      # the selected menu entry's bar
+
+SHIP_CENTRE = (397, 300)  # where every run starts, at rest, heading right
+NOSE = (407, 300)         # 10 pixels ahead of the centre
+GAUGES = (0, 0, 40, 40)   # left, top, right, bottom (exclusive): both arcs
+PANEL_BOX = (297, 225, 497, 375)  # left, top, right, bottom (inclusive)
+ENTRY_GAP = 8  # pixels between one menu entry and the next
+BAR_MARGIN = 2  # pixels of bar above and below an entry's text
+CONTINUE, RESTART, EXIT = 0, 1, 2  # the menu entries, top to bottom
+
+
+def in_gauges(x, y):
+    left, top, right, bottom = GAUGES
+    return left <= x < right and top <= y < bottom
+
+
+def rock_pixels(picture, leave_out=lambda x, y: False):
+    """Where rocks are drawn over the black field (under the panel they are
+    tinted and left out)."""
+    return frozenset(point for point in picture.where(lambda pixel: pixel == ROCK)
+                     if not leave_out(*point))
+
+
+def ship_pixels(picture):
+    """The white pixels outside the gauges: the ship's, while no text and no
+    menu is shown."""
+    return frozenset(point for point in picture.where(lambda pixel: pixel == WHITE)
+                     if not in_gauges(*point))
+
+
+def menu_shown(picture):
+    """Whether the menu panel is drawn: its white frame all round."""
+    left, top, right, bottom = PANEL_BOX
+    edge = ([(x, y) for x in range(left, right + 1) for y in (top, bottom)]
+            + [(x, y) for y in range(top, bottom + 1) for x in (left, right)])
+    return all(picture.rgb(x, y) == WHITE for x, y in edge)
+
+
+def menu_bar(picture):
+    """(top, bottom, left, right) of the highlight bar inside the panel, or
+    None when there is none or it is not one solid block."""
+    left, top, right, bottom = PANEL_BOX
+    rows = [y for y in range(top + 1, bottom)
+            if BAR in picture.row(y)[left + 1:right]]
+    if not rows or rows[-1] - rows[0] + 1 != len(rows):
+        return None
+    columns = [x for x in range(left + 1, right) if picture.rgb(x, rows[0]) == BAR]
+    return rows[0], rows[-1], columns[0], columns[-1]
+
+
+def menu_selection(picture):
+    """The entry the highlight bar marks, found from where the menu's layout
+    puts each entry: the bar reaches 2 pixels above and below the text of
+    its entry, and the k-th entry's text starts k text heights plus k gaps
+    below the panel's top. None when no menu with one bar in its place,
+    centred on the field, is shown."""
+    bar = menu_shown(picture) and menu_bar(picture)
+    if not bar:
+        return None
+    bar_top, bar_bottom, bar_left, bar_right = bar
+    text_height = bar_bottom - bar_top - 2 * BAR_MARGIN
+    centred = abs((bar_left + bar_right) / 2 - SHIP_CENTRE[0]) <= 1
+    for entry in (CONTINUE, RESTART, EXIT):
+        text_top = PANEL_BOX[1] + (entry + 1) * (text_height + ENTRY_GAP)
+        if centred and bar_top == text_top - BAR_MARGIN:
+            return entry
+    return None
+
+
+# Where the centred "Paused" label lies, with room to spare, and the part of
+# it the ship at rest (or turning in place) may take.
+LABEL_BOX = (327, 280, 467, 320)  # left, top, right, bottom (exclusive)
+SHIP_BOX = (386, 289, 409, 312)
+
+
+def label_pixels(picture):
+    """The grey and white pixels of the label's place outside the ship's:
+    none but text is drawn in these colours there."""
+    def inside(box, x, y):
+        return box[0] <= x < box[2] and box[1] <= y < box[3]
+    left, top, right, bottom = LABEL_BOX
+    return sum(1 for y in range(top, bottom)
+               for x, (r, g, b) in enumerate(picture.row(y)[left:right], left)
+               if r == g == b != 0 and not inside(SHIP_BOX, x, y))
+
+
+# The word at the window's 18-point size lights far more pixels than this.
+LABEL_MIN_PIXELS = 100
+
+
+def label_shown(picture):
+    return label_pixels(picture) >= LABEL_MIN_PIXELS
+
+
+def label_gone(picture):
+    return label_pixels(picture) == 0
+
+
+# --- Playing through ---------------------------------------------------------
+
+# Seconds: a run that is over stays frozen, and opens its menu 3 s after the
+# ship was hit; a run under way moves its rocks within a fraction of that.
+DEATH_TIMEOUT = 6
+
+
+def died(window):
+    """Whether the run shown has ended under a rock, found without knowing
+    what the test pressed: un-pause and close the menu, then a run under way
+    moves its rocks again, while a dead one stays frozen and shows its menu."""
+    picture = window.screenshot()
+    if menu_shown(picture):
+        window.press("Escape")
+    elif label_shown(picture):
+        window.press("p")
+    before = rock_pixels(window.screenshot())
+    last = []
+
+    def moved():
+        last[:] = [window.screenshot()]
+        return rock_pixels(last[0]) != before
+    return not wait_until(moved, DEATH_TIMEOUT, interval=0.2) and menu_shown(last[0])
+
+
+def play(session, xvfb, scenario, attempts=3):
+    """Runs `scenario(game, window, first_frame)` on a new game, and again
+    on a newer one while its checks fail because a rock ended the run: the
+    field is random and any run can end at any moment, even in its first
+    frame. A check that fails in a run still under way fails the test."""
+    for attempt in range(1, attempts + 1):
+        game = session.start_game(xvfb)
+        window = game.wait_for_window()
+        first_frame = window.wait_for_first_frame()
+        try:
+            return scenario(game, window, first_frame)
+        except CheckFailed as failure:
+            if attempt == attempts or not game.running() or not died(window):
+                raise
+            print("     a rock ended the run (%s); again with a new game" % failure,
+                  flush=True)
+            game.stop()
 
 
 # --- Running tests -----------------------------------------------------------
