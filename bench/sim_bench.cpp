@@ -1,0 +1,87 @@
+#include "sim_bench.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zodavezo::bench {
+namespace {
+
+// One round of the pattern: turn left firing, thrust, turn right firing,
+// coast, then a restart from whatever state the round left (the menu's
+// Restart while live; while dead, the menu that has reopened by then).
+constexpr int kRoundPasses = 40 + 10 + 40 + 10 + 1 + 99;
+constexpr int kRounds = 100;  // 20,000 passes
+constexpr int kPassesPerSnapshot = 1000;
+
+std::string RoundText(int round, bool snapshots, const std::filesystem::path& folder) {
+  std::ostringstream text;
+  text << "hold left space\nframes 40\nrelease left\n"
+       << "hold up\nframes 10\nrelease up\n"
+       << "hold right\nframes 40\nrelease right space\nframes 10\n"
+       << "press Escape Down Enter\nframes 1\npress Enter\nframes 99\n";
+  constexpr int kRoundsPerSnapshot = kPassesPerSnapshot / kRoundPasses;
+  if (snapshots && (round + 1) % kRoundsPerSnapshot == 0) {
+    text << "snapshot " << (folder / "shot.png").string() << "\n";
+  }
+  return text.str();
+}
+
+// Writes the long run's script; returns its path.
+std::string WriteScript(bool snapshots) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zodavezo-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / (snapshots ? "snapshots.sim" : "plain.sim");
+  std::ofstream script(path);
+  script << "seed 7\n";
+  for (int round = 0; round < kRounds; ++round) script << RoundText(round, snapshots, folder);
+  return path.string();
+}
+
+// Runs the program on the script, its trace thrown away; false on failure.
+bool RunSim(const std::string& binary, const std::string& script) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(script.c_str()), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void SimRun(benchmark::State& state, const std::string& binary, bool snapshots) {
+  const std::string script = WriteScript(snapshots);
+  for (auto _ : state) {
+    if (!RunSim(binary, script)) {
+      state.SkipWithError("zodavezo-sim failed");
+      break;
+    }
+  }
+  std::filesystem::remove_all(std::filesystem::path(script).parent_path());
+  // Passes per run: the report divides it by the run's wall-clock time.
+  state.counters["passes"] = kRounds * kRoundPasses;
+}
+
+}  // namespace
+
+void RegisterSimBenchmarks(const std::string& sim_binary) {
+  benchmark::RegisterBenchmark("Sim/LongRun", SimRun, sim_binary, false)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Sim/LongRunSnapshotEvery1000", SimRun, sim_binary, true)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+}  // namespace zodavezo::bench

@@ -1,0 +1,70 @@
+#include "world_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/numbers.h"
+#include "platform/platform.h"
+#include "sim/scripted_platform.h"
+#include "typical_frame.h"
+#include "world/collisions.h"
+#include "world/control.h"
+#include "world/fudge_angle.h"
+#include "world/movement.h"
+
+namespace zodavezo::bench {
+namespace {
+
+constexpr int kStepRocks = 16;
+constexpr int kStepShots = 25;
+constexpr double kFrameSeconds = 1.0 / 30;  // amt at 30 frames per second
+constexpr uint32_t kSeed = 1;
+constexpr double kClock = 1000;  // seconds
+constexpr int kDirections = 360;
+
+// One step from the same field every time, turning, thrusting and firing:
+// copying the field back in (no allocation once it has grown) is counted.
+void WorldStep(benchmark::State& state) {
+  const GameState field = TypicalWorld(kStepRocks, kStepShots);
+  GameState game = field;
+  Shot shot;
+  ScriptedPlatform platform(kSeed, kClock);
+  platform.Hold(vk::kLeft);
+  platform.Hold(vk::kUp);
+  platform.Hold(vk::kSpace);
+  for (auto _ : state) {
+    game = field;
+    Control(game, shot, platform, kFrameSeconds);
+    Movement(game, ToF32(kFrameSeconds));
+    Collisions(game, platform);
+    benchmark::DoNotOptimize(game.spheres.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// One call, averaged over directions all round the circle.
+void FudgeAngleCall(benchmark::State& state) {
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (int i = 0; i < kDirections; ++i) {
+    const double angle = (i + 0.37) * 2 * kPi / kDirections;
+    xs.push_back(std::cos(angle) * 200);
+    ys.push_back(std::sin(angle) * 200);
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FudgeAngle(xs[i], ys[i]));
+    i = (i + 1) % xs.size();
+  }
+}
+
+}  // namespace
+
+void RegisterWorldBenchmarks() {
+  benchmark::RegisterBenchmark("World/Step16Rocks25Shots", WorldStep);
+  benchmark::RegisterBenchmark("World/FudgeAngle", FudgeAngleCall);
+}
+
+}  // namespace zodavezo::bench
