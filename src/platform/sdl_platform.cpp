@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "platform/canvas.h"
 #include "platform/field.h"
 #include "platform/numbers.h"
+#include "platform/sdl_display_loss.h"
 #include "platform/sdl_keys.h"
 
 namespace zodavezo {
@@ -43,6 +45,17 @@ bool UserAskedForDriver(std::string_view driver) {
     names.remove_prefix(std::min(comma + 1, names.size()));
   }
   return false;
+}
+
+// Why SDL found no display, for the player: DISPLAY unset, or set to a
+// display where no X server answers.
+std::string NoDisplayMessage(std::string_view fallback_driver) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string reason = display == nullptr || display[0] == '\0'
+                                 ? std::string("DISPLAY is not set")
+                                 : "no X server answers at DISPLAY=" + std::string(display);
+  return "no display found: " + reason + " (SDL fell back to its invisible \"" +
+         std::string(fallback_driver) + "\" video driver)";
 }
 
 // Set before SDL starts: they decide how the window is made.
@@ -82,8 +95,7 @@ struct SdlPlatform::Window {
     video_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && IsInvisibleDriver(driver) && !UserAskedForDriver(driver)) {
-      *error = std::string("no display found (SDL fell back to its invisible \"") + driver +
-               "\" video driver; is DISPLAY set?)";
+      *error = NoDisplayMessage(driver);
       return false;
     }
     return true;
@@ -98,6 +110,7 @@ struct SdlPlatform::Window {
       *error = SDL_GetError();
       return false;
     }
+    EndGameOnLostDisplay(window);
     SetIcon(icon, icon_size);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {

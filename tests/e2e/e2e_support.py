@@ -29,6 +29,7 @@ Runs with /usr/bin/python3: the standard library and python3-xlib only.
 import os
 import re
 import select
+import signal
 import struct
 import subprocess
 import sys
@@ -153,6 +154,12 @@ class Xvfb:
         self._log.seek(0)
         return self._log.read().decode(errors="replace")
 
+    def kill(self, signal_number=signal.SIGKILL):
+        """Ends the server with the signal and waits until it is gone: with
+        SIGKILL it vanishes as in a crash, with SIGTERM it shuts down."""
+        self._process.send_signal(signal_number)
+        self._process.wait(STOP_TIMEOUT)
+
     def stop(self):
         if self._connection is not None:
             try:
@@ -234,6 +241,14 @@ class Game:
             "running" if self.running() else "exited %s" % self.process.poll(),
             self.stderr()))
         return window
+
+    def resident_kb(self):
+        """The game's resident memory now (VmRSS), in KiB."""
+        with open("/proc/%d/status" % self.pid) as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise CheckFailed("no VmRSS for the game (pid %d)" % self.pid)
 
     def stop(self):
         _stop_process(self.process)
