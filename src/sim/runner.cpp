@@ -1,6 +1,8 @@
 #include "sim/runner.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "draw/scene.h"
 #include "platform/canvas.h"
@@ -86,8 +88,7 @@ class ScriptRun {
         platform_.QueueClose();
         break;
       case CommandKind::kFrames:
-        RunFrames(command.count);
-        break;
+        return RunFrames(command, error);
       case CommandKind::kSnapshot:
         return Snapshot(command, error);
     }
@@ -96,17 +97,32 @@ class ScriptRun {
 
   // The first frames starts the game: the start-up wait, Reset, and the
   // pass-0 line showing the state before the first pass.
-  void RunFrames(int64_t count) {
+  bool RunFrames(const Command& command, std::string* error) {
     if (!started_) {
+      if (!ClockReadable(command, error)) return false;
       started_ = true;
       game_.StartUp();
       WriteState("start");
     }
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < command.count; ++i) {
+      if (!ClockReadable(command, error)) return false;
       ++pass_;
       game_.RunPass();
       WriteState(PhaseName(game_.phase()));
     }
+    return true;
+  }
+
+  // The game reads its clock as a 32-bit float. A script's clock or work
+  // can take the virtual clock past the largest one, where the reading is
+  // infinite and the frame time that follows is not a number: the game's
+  // arithmetic has no meaning there, so the run stops before such a pass.
+  bool ClockReadable(const Command& command, std::string* error) {
+    if (std::isfinite(platform_.ClockSeconds())) return true;
+    *error = std::to_string(command.line) + ": the virtual clock (" +
+             std::to_string(platform_.clock()) +
+             " s) is past the largest 32-bit float, which the game's clock cannot read";
+    return false;
   }
 
   void WriteState(std::string_view phase) {

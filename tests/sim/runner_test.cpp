@@ -154,5 +154,28 @@ TEST(Runner, UnwritableSnapshotExits1AfterCompleteLines) {
   EXPECT_EQ(run.out.back(), '\n');
 }
 
+// The game reads its clock as a 32-bit float; a clock or a work time that
+// takes the virtual clock past the largest one stops the run before the pass
+// that would read it, rather than filling the state with NaN.
+TEST(Runner, ClockPastTheLargestFloatStopsWithStatus1BeforeThatPass) {
+  const std::string kBeyondFloat = "1" + std::string(39, '0');  // 1e39 seconds
+  struct Case {
+    std::string script;
+    std::string error;  // begins with the line of the frames that stopped
+    size_t lines;
+  };
+  for (const Case& c : {Case{"clock " + kBeyondFloat + "\nframes 3\n", "2: ", 0},
+                        // Pass 3 sleeps into 1e39 s; pass 4 would read it.
+                        Case{"frames 2\nwork " + kBeyondFloat + "\nframes 3\n", "3: ", 4}}) {
+    SCOPED_TRACE(c.script);
+    const SimRun run = RunSim(c.script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.error + "the virtual clock"), std::string::npos) << run.err;
+    EXPECT_EQ(run.lines.size(), c.lines);
+    EXPECT_EQ(run.out.find("nan"), std::string::npos);
+    EXPECT_EQ(run.out.find("inf"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zodavezo
