@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -135,19 +136,67 @@ struct SdlPlatform::Window {
     SDL_FreeSurface(image);
   }
 
-  // Copies the whole picture into the window's surface and puts it on the
-  // screen in one go. Converts when the surface's format is not the canvas's.
-  void Present(const uint32_t* pixels) {
+  // Puts the picture into the window's surface and on the screen, in one
+  // request (one XShmPutImage on X11), so no half-drawn frame is ever seen.
+  //
+  // The surface keeps the frame last put into it, and the new frame can
+  // differ from it only where one of the two drew: elsewhere both are
+  // background. So only those columns of each row are copied, and only the
+  // rectangle around them is sent to the screen. A surface that is new, of
+  // another size or in another format gets the whole picture, converted.
+  void Present(const Canvas& canvas) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;  // lost for now; the next frame makes a new one
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const bool holds_last_frame = surface == uploaded_surface && &canvas == uploaded_canvas &&
+                                  surface->format->format == kCanvasFormat &&
+                                  surface->w == kFieldWidth && surface->h == kFieldHeight;
+    const SDL_Rect changed =
+        holds_last_frame ? CopyChanges(canvas, surface) : CopyWhole(canvas, surface);
+    std::copy_n(canvas.DrawnSpans(), kFieldHeight, uploaded_spans.begin());
+    uploaded_surface = surface;
+    uploaded_canvas = &canvas;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+  }
+
+  // Copies what differs from the frame in the surface; returns the
+  // rectangle around it (empty when nothing does).
+  SDL_Rect CopyChanges(const Canvas& canvas, SDL_Surface* surface) {
+    const RowSpan* drawn = canvas.DrawnSpans();
+    auto* target = static_cast<uint8_t*>(surface->pixels);
+    SDL_Rect changed = {kFieldWidth, kFieldHeight, 0, 0};
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < kFieldHeight; ++y) {
+      const RowSpan& before = uploaded_spans[static_cast<size_t>(y)];
+      const int from = std::min(drawn[y].left, before.left);
+      const int to = std::max(drawn[y].right, before.right);
+      if (from >= to) continue;
+      std::memcpy(target + static_cast<ptrdiff_t>(y) * surface->pitch + from * kBytesPerPixel,
+                  canvas.Pixels() + static_cast<ptrdiff_t>(y) * kFieldWidth + from,
+                  static_cast<size_t>(to - from) * kBytesPerPixel);
+      changed.x = std::min(changed.x, from);
+      changed.y = std::min(changed.y, y);
+      right = std::max(right, to);
+      bottom = y + 1;
+    }
+    changed.w = std::max(right - changed.x, 0);
+    changed.h = std::max(bottom - changed.y, 0);
+    return changed;
+  }
+
+  SDL_Rect CopyWhole(const Canvas& canvas, SDL_Surface* surface) {
     const int width = std::min(surface->w, kFieldWidth);
     const int height = std::min(surface->h, kFieldHeight);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(width, height, kCanvasFormat, pixels, kFieldWidth * kBytesPerPixel,
+    SDL_ConvertPixels(width, height, kCanvasFormat, canvas.Pixels(), kFieldWidth * kBytesPerPixel,
                       surface->format->format, surface->pixels, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window);
+    return {0, 0, surface->w, surface->h};
   }
+
+  // After a resize SDL makes a new surface, which may reuse the old one's
+  // address: the next frame must not take it for the one it filled.
+  void ForgetUploadedFrame() { uploaded_surface = nullptr; }
 
   // The surface still holds the last frame: put it on the screen again.
   void PresentAgain() {
@@ -156,6 +205,10 @@ struct SdlPlatform::Window {
 
   bool video_started = false;
   SDL_Window* window = nullptr;
+  // The frame last put into the surface: whose canvas, and what it drew.
+  const SDL_Surface* uploaded_surface = nullptr;
+  const Canvas* uploaded_canvas = nullptr;
+  std::vector<RowSpan> uploaded_spans = std::vector<RowSpan>(kFieldHeight);
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::vector<uint32_t>& icon, int icon_size,
@@ -224,7 +277,7 @@ void SdlPlatform::ReseedRandom() {
   generator_.seed(seeds);
 }
 
-void SdlPlatform::Refresh(const Canvas& canvas) { window_->Present(canvas.Pixels()); }
+void SdlPlatform::Refresh(const Canvas& canvas) { window_->Present(canvas); }
 
 bool SdlPlatform::NextEvent(Event* event) {
   SDL_Event sdl_event;
@@ -241,6 +294,9 @@ bool SdlPlatform::NextEvent(Event* event) {
     case SDL_WINDOWEVENT:
       if (sdl_event.window.event == SDL_WINDOWEVENT_CLOSE) event->kind = Event::Kind::kClose;
       if (sdl_event.window.event == SDL_WINDOWEVENT_EXPOSED) event->kind = Event::Kind::kExpose;
+      if (sdl_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        event->kind = Event::Kind::kResized;
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -266,6 +322,9 @@ void SdlPlatform::Deliver(const Event& event) {
       break;
     case Event::Kind::kClose:
       if (handler_ != nullptr) handler_->OnUnload();
+      break;
+    case Event::Kind::kResized:
+      window_->ForgetUploadedFrame();
       break;
     case Event::Kind::kExpose:
       window_->PresentAgain();

@@ -9,6 +9,7 @@
 //
 // The picture goes through the window's own surface (shared memory on X11),
 // which keeps the last frame shown, so the window repaints itself from it.
+// Each frame copies into it, and sends to the screen, only what changed.
 // No SDL type appears here: the SDL side lives in sdl_platform.cpp.
 #pragma once
 
@@ -56,7 +57,7 @@ class SdlPlatform : public Platform {
 
   // A window event in the game's own terms.
   struct Event {
-    enum class Kind { kNone, kKeyDown, kKeyUp, kClose, kExpose };
+    enum class Kind { kNone, kKeyDown, kKeyUp, kClose, kExpose, kResized };
     Kind kind = Kind::kNone;
     int key_code = 0;  // virtual-key code, for key events
   };
