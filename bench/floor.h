@@ -3,9 +3,6 @@
 // benchmark program registers it, so the ratios come from one run.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 namespace zodavezo::bench {
 
 // The name the report looks for.

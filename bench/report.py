@@ -123,6 +123,8 @@ def table(title, rows, found):
         goal_text, met = judge(goal, found, entry, ratio)
         label = " (%s)" % entry["label"] if entry["label"] else ""
         clock = " wall" if entry["wall"] else ""
+        if name == FLOOR:
+            clock = ", %s wall" % seconds_text(entry["real"])
         print("| %s | %s%s | %s%s | %.2f | %s | %s |" % (
             name, what, label, seconds_text(time_of(entry)), clock, ratio, goal_text, met))
     print()

@@ -15,7 +15,7 @@ build=${BUILD_DIR:-build-bench}
 
 bash scripts/setup.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zodavezo_bench zodavezo_present_bench zodavezo-sim
+cmake --build "$build" -j "$(nproc)" --target zodavezo_bench zodavezo_present_bench zodavezo-sim >&2
 
 out=$(mktemp -d)
 xvfb_pid=""
