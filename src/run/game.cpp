@@ -23,6 +23,13 @@ constexpr double kTallyInterval = 1;   // seconds
 constexpr int kTargetFps = 30;
 constexpr int kFpsTolerance = 5;
 
+// Lowers a flag when it goes out of scope, by return or by a quit unwinding
+// through it.
+struct LowerOnExit {
+  bool& flag;
+  ~LowerOnExit() { flag = false; }
+};
+
 }  // namespace
 
 std::string_view PhaseName(Phase phase) { return phase == Phase::kLive ? "live" : "dead"; }
@@ -127,11 +134,17 @@ void Game::OnUnload() { platform_.QuitNow(); }
 
 void Game::Restart() {
   state_.running = false;
-  const uint64_t this_restart = ++restarts_begun_;
-  platform_.PumpEvents();
-  // A Restart handled in that pump has already made the new run; this one
-  // does no more, so exactly one Reset happens.
-  if (restarts_begun_ != this_restart) return;
+  // A Restart asked for inside a Restart's own pump would make the very run
+  // the outer one makes: the events after it are the ones that pump handles
+  // next anyway, and the one Reset below is the Reset it would make. So it
+  // only stops the run; not pumping again keeps the stack flat however many
+  // restarts wait in the queue.
+  if (restart_pumping_) return;
+  {
+    restart_pumping_ = true;
+    const LowerOnExit end_of_pump{restart_pumping_};
+    platform_.PumpEvents();
+  }
   Reset(state_, platform_);
   state_.inMenu = false;
   state_.paused = false;

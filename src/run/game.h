@@ -94,8 +94,8 @@ class Game : public EventHandler, public MenuActions {
   Pacing pacing_;
   Shot shot_;
   Phase phase_ = Phase::kLive;
-  bool new_run_due_ = false;     // a Restart (or the start-up) asks for a new live phase
-  uint64_t restarts_begun_ = 0;  // lets an outer Restart see that an inner one took over
+  bool new_run_due_ = false;      // a Restart (or the start-up) asks for a new live phase
+  bool restart_pumping_ = false;  // a Restart's own event pump is under way
 };
 
 }  // namespace zodavezo

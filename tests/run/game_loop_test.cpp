@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -161,31 +162,62 @@ TEST_F(GameLoopTest, FrameCountCarriesOverIntoTheNextRun) {
   EXPECT_EQ(game_->pacing().sleepMs, 2);
 }
 
-// Restart from the menu, optionally asked for a second time inside the first
-// Restart's own event pump.
-int64_t RandomsDrawnByRestart(ScriptedPlatform& platform, Game& game, bool twice) {
+// Restart from the menu, asked for `restarts` times in one event pump: all
+// but the first inside the first Restart's own pump.
+int64_t RandomsDrawnByRestart(ScriptedPlatform& platform, Game& game, int restarts) {
   game.RunPass();
   platform.QueueKey(vk::kEscape);
   platform.QueueKey(vk::kDown);
-  platform.QueueKey(vk::kReturn);
-  if (twice) platform.QueueKey(vk::kReturn);
+  for (int i = 0; i < restarts; ++i) platform.QueueKey(vk::kReturn);
   const int64_t before = platform.randoms_drawn();
   game.RunPass();
   return platform.randoms_drawn() - before;
 }
 
-TEST_F(GameLoopTest, RestartInsideARestartMakesExactlyOneNewField) {
-  const int64_t once = RandomsDrawnByRestart(platform_, *game_, false);
-  ScriptedPlatform other(1, kStartClock);
-  Game second(other, *canvas_);
-  second.StartUp();
-  const int64_t twice = RandomsDrawnByRestart(other, second, true);
-  EXPECT_EQ(once, twice);
-  EXPECT_FALSE(second.state().inMenu);
-  EXPECT_FALSE(second.state().paused);
-  second.RunPass();
-  EXPECT_TRUE(second.state().running);
-  EXPECT_EQ(second.pacing().frameTime, 0.2);
+// The scripted platform, counting how deeply event pumps nest.
+class NestingPlatform : public ScriptedPlatform {
+ public:
+  using ScriptedPlatform::ScriptedPlatform;
+  void PumpEvents() override {
+    deepest_ = std::max(deepest_, ++depth_);
+    ScriptedPlatform::PumpEvents();
+    --depth_;
+  }
+  int deepest() const { return deepest_; }
+
+ private:
+  int depth_ = 0;
+  int deepest_ = 0;
+};
+
+TEST_F(GameLoopTest, RestartsInsideARestartMakeExactlyOneNewFieldWithoutNesting) {
+  const int64_t once = RandomsDrawnByRestart(platform_, *game_, 1);
+  for (const int restarts : {2, 1000}) {
+    SCOPED_TRACE(restarts);
+    NestingPlatform other(1, kStartClock);
+    Game second(other, *canvas_);
+    second.StartUp();
+    EXPECT_EQ(RandomsDrawnByRestart(other, second, restarts), once);
+    EXPECT_EQ(other.deepest(), 2);  // the loop's pump and the first Restart's
+    EXPECT_FALSE(second.state().inMenu);
+    EXPECT_FALSE(second.state().paused);
+    second.RunPass();
+    EXPECT_TRUE(second.state().running);
+    EXPECT_EQ(second.pacing().frameTime, 0.2);
+  }
+}
+
+TEST_F(GameLoopTest, ExitInsideARestartLeavesLaterRestartsWorking) {
+  Passes(1);
+  for (const int key : {vk::kEscape, vk::kDown, vk::kReturn, vk::kDown, vk::kReturn}) {
+    platform_.QueueKey(key);  // Restart, then Exit inside its pump
+  }
+  EXPECT_THROW(Passes(1), QuitRequest);
+  platform_.QueueKey(vk::kEscape);  // the quit left the menu open
+  Passes(1);
+  EXPECT_GT(RandomsDrawnByRestart(platform_, *game_, 1), 0);  // a new field
+  EXPECT_EQ(game_->state().fuel, 100);
+  EXPECT_FALSE(game_->state().inMenu);
 }
 
 TEST_F(GameLoopTest, RestartFromTheDeadPhaseStartsALiveRun) {
