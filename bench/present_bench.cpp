@@ -14,10 +14,12 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "draw/scene.h"
 #include "floor.h"
@@ -34,6 +36,10 @@ namespace {
 constexpr int kBytesPerPixel = 4;
 constexpr int kCanvasPitch = kFieldWidth * kBytesPerPixel;  // bytes a row
 constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_XRGB8888;
+// Xvfb now and then refuses a connection made right after the last one
+// closed: each benchmark tries again a little later before giving up.
+constexpr int kConnectAttempts = 20;
+constexpr std::chrono::milliseconds kConnectRetryDelay{50};
 
 // A canvas with the typical frame on it, or drawn on all over.
 struct Picture {
@@ -52,7 +58,11 @@ struct Picture {
 void WindowSurfaceShm(benchmark::State& state, Font& font, bool whole_field) {
   const Picture picture(font, whole_field);
   std::string error;
-  const std::unique_ptr<SdlPlatform> platform = SdlPlatform::Open({}, 0, &error);
+  std::unique_ptr<SdlPlatform> platform;
+  for (int attempt = 0; attempt < kConnectAttempts && platform == nullptr; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(kConnectRetryDelay);
+    platform = SdlPlatform::Open({}, 0, &error);
+  }
   if (platform == nullptr) {
     state.SkipWithError(error.c_str());
     return;
@@ -66,9 +76,18 @@ void WindowSurfaceShm(benchmark::State& state, Font& font, bool whole_field) {
 class Session {
  public:
   explicit Session(std::initializer_list<std::pair<const char*, const char*>> hints) {
-    for (const auto& [name, value] : hints) SDL_SetHint(name, value);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    started_ = true;
+    for (int attempt = 0; attempt < kConnectAttempts && !started_; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(kConnectRetryDelay);
+      for (const auto& [name, value] : hints) SDL_SetHint(name, value);
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) continue;
+      // SDL falls back to drivers that show nothing: measure only the real one.
+      if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        started_ = true;
+      } else {
+        SDL_Quit();
+      }
+    }
+    if (!started_) return;
     window_ =
         SDL_CreateWindow("Zodavezo present bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                          kFieldWidth, kFieldHeight, SDL_WINDOW_SHOWN);

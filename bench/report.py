@@ -57,6 +57,7 @@ def medians(path):
             continue
         name = b["run_name"]
         wall = name.endswith(("/real_time", "/manual_time"))
+        manual = name.endswith("/manual_time")
         if wall:
             name = name.rsplit("/", 1)[0]
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[b["time_unit"]]
@@ -64,6 +65,8 @@ def medians(path):
             "cpu": b["cpu_time"] * scale,
             "real": b["real_time"] * scale,
             "wall": wall,
+            # Timed around one call inside the loop: the CPU time is the loop's.
+            "manual": manual,
             "label": b.get("label", ""),
             "passes": b.get("passes"),
             "error": b.get("error_message"),
@@ -114,6 +117,8 @@ def table(title, rows, found):
     print("%s\n" % title)
     print("| benchmark | what | median | × floor | goal | met |")
     print("|---|---|---:|---:|---|---|")
+    # Wall-clock rows also show the CPU time of this process alone: for the
+    # present, what the game pays; the rest is waiting for the X server.
     for name, what, goal in rows:
         entry = found.get(name)
         if entry is None or entry["error"]:
@@ -122,7 +127,9 @@ def table(title, rows, found):
         ratio = time_of(entry) / floor_of(found, entry)
         goal_text, met = judge(goal, found, entry, ratio)
         label = " (%s)" % entry["label"] if entry["label"] else ""
-        clock = " wall" if entry["wall"] else ""
+        clock = " wall (%s CPU here)" % seconds_text(entry["cpu"]) if entry["wall"] else ""
+        if name.startswith("Sim/") or entry["manual"]:
+            clock = " wall"  # the CPU time says nothing here
         if name == FLOOR:
             clock = ", %s wall" % seconds_text(entry["real"])
         print("| %s | %s%s | %s%s | %.2f | %s | %s |" % (
