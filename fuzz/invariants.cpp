@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/field.h"
 

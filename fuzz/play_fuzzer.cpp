@@ -31,6 +31,7 @@ namespace {
 // (3 s at the default 6 ms a pass) and for shots to expire several times.
 constexpr int64_t kMaxPasses = 6000;
 constexpr int64_t kDrawEvery = 16;  // passes
+constexpr int16_t kExitEntry = 2;   // the menu's "Exit"
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "play fuzzer: %s\n", what.c_str());
@@ -48,7 +49,7 @@ class QuitWatch : public EventHandler {
 
   void OnKeyDown(int key_code) override {
     may_quit_ = key_code == vk::kReturn && state_->inMenu && state_->menuCount > 0 &&
-                state_->menuIndex == 2;  // "Exit"
+                state_->menuIndex == kExitEntry;
     handler_->OnKeyDown(key_code);
   }
 
