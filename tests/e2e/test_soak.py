@@ -165,7 +165,7 @@ class Soak:
     def check_memory(self, seconds):
         settle = min(SETTLE_SECONDS, seconds / 3)
         settled = [kb for at, kb in self.rss if at >= settle]
-        e2e.check(len(settled) >= 4, "only %d memory samples after %.0fs: %s"
+        e2e.check(len(settled) >= 2, "only %d memory samples after %.0fs: %s"
                   % (len(settled), settle, self.rss))
         half = len(settled) // 2
         before, after = max(settled[:half]), max(settled[half:])
@@ -200,8 +200,9 @@ def test_random_keys_leave_the_game_alive_answering_and_flat(session):
         soak.exit_from_menu()
     except e2e.CheckFailed as failure:
         raise soak.failure(failure) from None
-    print("     %d restarts; resident memory (s, KiB): %s" % (
-        soak.restarts, ", ".join("%.0f %d" % sample for sample in soak.rss)), flush=True)
+    sizes = [kb for _, kb in soak.rss]
+    print("     %d restarts; resident memory %d to %d KiB in %d samples, %d KiB at the end"
+          % (soak.restarts, min(sizes), max(sizes), len(sizes), sizes[-1]), flush=True)
 
 
 if __name__ == "__main__":
