@@ -55,7 +55,16 @@ std::string Lower(std::string_view word) {
   return lower;
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quoted(std::string_view word) {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // the temporaries of "'" + std::string(word).
+  std::string quoted;
+  quoted.reserve(word.size() + 2);
+  quoted += '\'';
+  quoted += word;
+  quoted += '\'';
+  return quoted;
+}
 
 // Whole numbers are plain decimal digits: no sign, no spaces, no hex.
 std::optional<uint64_t> ParseWhole(std::string_view word) {
