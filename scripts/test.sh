@@ -17,3 +17,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZODAVEZO_WERROR=ON 
   -DZODAVEZO_SANITIZE=ON -DZODAVEZO_TESTS=ON -DZODAVEZO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude 'e2e|slow')
+
+# Fuzz the game's play and the headless runner's scripts for 30 s each (clang,
+# ASan, UBSan), after replaying the inputs of faults fixed before.
+JOBS="$jobs" bash scripts/fuzz.sh 30
