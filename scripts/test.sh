@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with warnings as
-# errors (end-to-end tests of the real window included), then the unit and
-# scenario tests again under AddressSanitizer and UBSan.
+# errors (end-to-end tests of the real window and the package included), a
+# short run of both fuzz targets, then the unit and scenario tests again under
+# AddressSanitizer and UBSan, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,11 +14,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODAVEZO_WERROR
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
+# Fuzz the game's play and the headless runner's scripts for 30 s each (clang,
+# ASan, UBSan), after replaying the inputs of faults fixed before.
+JOBS="$jobs" bash scripts/fuzz.sh 30
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZODAVEZO_WERROR=ON \
   -DZODAVEZO_SANITIZE=ON -DZODAVEZO_TESTS=ON -DZODAVEZO_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude 'e2e|slow')
-
-# Fuzz the game's play and the headless runner's scripts for 30 s each (clang,
-# ASan, UBSan), after replaying the inputs of faults fixed before.
-JOBS="$jobs" bash scripts/fuzz.sh 30
