@@ -16,16 +16,10 @@
 #include "platform/color.h"
 #include "platform/font.h"
 #include "sim/scripted_platform.h"
+#include "support/game_font.h"
 #include "world/game_state.h"
 
 namespace zodavezo {
-
-inline std::unique_ptr<Font> OpenGameFont() {
-  std::string error;
-  std::unique_ptr<Font> font = Font::Open(&error);
-  if (font == nullptr) throw std::runtime_error("no font: " + error);
-  return font;
-}
 
 class DrawTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 
 #include "platform/font.h"
 #include "platform/numbers.h"
+#include "support/game_font.h"
 
 namespace zodavezo {
 namespace {
@@ -19,9 +20,7 @@ constexpr Color kBlue = Rgb(0, 0, 255);
 class CanvasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    font_ = Font::Open(&error);
-    ASSERT_NE(font_, nullptr) << error;
+    font_ = OpenGameFont();
     canvas_ = std::make_unique<Canvas>(*font_);
   }
 

@@ -12,6 +12,7 @@
 
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "support/game_font.h"
 
 namespace zodavezo {
 namespace {
@@ -31,13 +32,12 @@ std::vector<uint8_t> ReadRgb(const std::string& path, int* width, int* height) {
 }
 
 TEST(WritePng, WritesThePictureAsRgb) {
-  std::string error;
-  std::unique_ptr<Font> font = Font::Open(&error);
-  ASSERT_NE(font, nullptr) << error;
+  std::unique_ptr<Font> font = OpenGameFont();
   Canvas canvas(*font);
   canvas.Line(0, 0, 1, 0, Rgb(255, 0, 0));
   canvas.Line(793, 599, 792, 599, Rgb(0, 255, 0));
   canvas.Line(400, 300, 401, 300, Rgb(12, 34, 56));
+  std::string error;
   const std::string path =
       ::testing::TempDir() + "zodavezo-canvas-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(WritePng(canvas, path, &error)) << error;
@@ -60,10 +60,9 @@ TEST(WritePng, WritesThePictureAsRgb) {
 }
 
 TEST(WritePng, ReportsAnUnwritablePath) {
-  std::string error;
-  std::unique_ptr<Font> font = Font::Open(&error);
-  ASSERT_NE(font, nullptr) << error;
+  std::unique_ptr<Font> font = OpenGameFont();
   Canvas canvas(*font);
+  std::string error;
   const std::string path = "/nonexistent-zodavezo-folder/frame.png";
   EXPECT_FALSE(WritePng(canvas, path, &error));
   EXPECT_NE(error.find(path), std::string::npos) << error;

@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "run/game.h"
 #include "sim/scripted_platform.h"
+#include "support/game_font.h"
 
 namespace zodavezo {
 namespace {
@@ -19,9 +20,7 @@ constexpr double kStartClock = 1000;  // seconds
 class GameLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    font_ = Font::Open(&error);
-    ASSERT_NE(font_, nullptr) << error;
+    font_ = OpenGameFont();
     canvas_ = std::make_unique<Canvas>(*font_);
     game_ = std::make_unique<Game>(platform_, *canvas_);
     game_->StartUp();
@@ -29,6 +28,16 @@ class GameLoopTest : public ::testing::Test {
 
   void Passes(int count) {
     for (int i = 0; i < count; ++i) game_->RunPass();
+  }
+
+  // Ends the run the way a rock on the ship does, enters the dead phase and
+  // runs the pass in which its menu is long due.
+  void DieAndWaitForTheMenu() {
+    Passes(1);
+    game_->state().running = false;
+    Passes(1);
+    game_->pacing().menuDueTime = 0;  // long past
+    Passes(1);
   }
 
   ScriptedPlatform platform_{1, kStartClock};
@@ -137,11 +146,7 @@ TEST_F(GameLoopTest, DeadPhaseOpensTheMenuOnTheFirstPassAfterThreeSeconds) {
 }
 
 TEST_F(GameLoopTest, DeadPhaseReopensAMenuThePlayerClosed) {
-  Passes(1);
-  game_->state().running = false;
-  Passes(1);
-  game_->pacing().menuDueTime = 0;  // long past
-  Passes(1);
+  DieAndWaitForTheMenu();
   ASSERT_TRUE(game_->state().inMenu);
   platform_.QueueKey(vk::kEscape);
   Passes(1);
@@ -221,11 +226,7 @@ TEST_F(GameLoopTest, ExitInsideARestartLeavesLaterRestartsWorking) {
 }
 
 TEST_F(GameLoopTest, RestartFromTheDeadPhaseStartsALiveRun) {
-  Passes(1);
-  game_->state().running = false;
-  Passes(1);
-  game_->pacing().menuDueTime = 0;  // long past
-  Passes(1);
+  DieAndWaitForTheMenu();
   ASSERT_TRUE(game_->state().inMenu);
   platform_.QueueKey(vk::kReturn);  // "Restart" is selected by the dead phase
   Passes(1);
@@ -249,9 +250,7 @@ TEST_F(GameLoopTest, ExitAndCloseEndTheProgram) {
 }
 
 TEST(GameStartUp, KeysDuringTheStartUpWaitAlreadyWork) {
-  std::string error;
-  std::unique_ptr<Font> font = Font::Open(&error);
-  ASSERT_NE(font, nullptr) << error;
+  std::unique_ptr<Font> font = OpenGameFont();
   Canvas canvas(*font);
   ScriptedPlatform platform(1, kStartClock);
   Game game(platform, canvas);
