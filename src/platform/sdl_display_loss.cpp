@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +33,10 @@ void EndGameOnLostDisplay(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     XSetIOErrorHandler(OnLostConnection);
+    // A write to a server that is already gone raises SIGPIPE, which would
+    // kill the game silently before Xlib sees the broken connection. Ignored,
+    // the write fails with EPIPE and Xlib calls the handler above.
+    std::signal(SIGPIPE, SIG_IGN);
   }
 #else
   (void)window;

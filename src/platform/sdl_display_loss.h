@@ -16,7 +16,9 @@ inline constexpr int kExitDisplayLost = 1;
 // When `window` is on an X11 display, makes the loss of that display end the
 // program at once with status kExitDisplayLost and a message on standard
 // error saying that the window's display was lost. Nothing on other video
-// drivers. The handler is Xlib's, so it holds for the whole process.
+// drivers. The handler is Xlib's, so it holds for the whole process, and so
+// does ignoring SIGPIPE, which this needs: a dead server must not kill the
+// game by signal before the handler runs.
 void EndGameOnLostDisplay(SDL_Window* window);
 
 }  // namespace zodavezo

@@ -31,12 +31,27 @@ def check_ended_saying(game, words):
               "stderr %r lacks %s or has Xlib's message" % (stderr, words))
 
 
+def ignored_signals(pid):
+    """The signal numbers the process ignores, from its SigIgn mask."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("SigIgn:"):
+                mask = int(line.split()[1], 16)
+                return {n for n in range(1, 65) if mask & (1 << (n - 1))}
+    raise e2e.CheckFailed("no SigIgn line for process %d" % pid)
+
+
 def test_losing_the_display_ends_the_game_with_a_message(session):
     for signal_number in WAYS_TO_LOSE_THE_DISPLAY:
         xvfb = session.start_xvfb()
         game = session.start_game(xvfb)
         window = game.wait_for_window()
         window.wait_for_first_frame()
+        # Whether the game next writes to the dead server or reads from it is
+        # a matter of timing; a write must fail with EPIPE, not kill the game
+        # by SIGPIPE before its own message.
+        e2e.check(signal.SIGPIPE in ignored_signals(game.pid),
+                  "the game does not ignore SIGPIPE, so a dead server can kill it silently")
         window.press("Left", "space", "Escape")
         xvfb.kill(signal_number)
         check_ended_saying(game, ["display " + xvfb.display, "was lost"])
