@@ -9,9 +9,9 @@
 
 #include "draw_bench.h"
 #include "floor.h"
-#include "platform/font.h"
 #include "sdl_renderer_bench.h"
 #include "sim_bench.h"
+#include "text/freetype_font.h"
 #include "world_bench.h"
 
 int main(int argc, char** argv) {

@@ -7,8 +7,8 @@
 #include "draw/menu.h"
 #include "draw/scene.h"
 #include "platform/canvas.h"
-#include "platform/font.h"
 #include "sim/scripted_platform.h"
+#include "text/freetype_font.h"
 #include "typical_frame.h"
 
 namespace zodavezo::bench {

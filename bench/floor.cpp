@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/field.h"
+#include "rules/field.h"
 
 namespace zodavezo::bench {
 namespace {

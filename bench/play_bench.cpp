@@ -21,10 +21,10 @@
 
 #include "draw/icon.h"
 #include "platform/canvas.h"
-#include "platform/font.h"
 #include "platform/platform.h"
-#include "platform/sdl_platform.h"
 #include "run/game.h"
+#include "sdl/sdl_platform.h"
+#include "text/freetype_font.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "draw/scene.h"
 #include "floor.h"
 #include "platform/canvas.h"
-#include "platform/field.h"
-#include "platform/font.h"
-#include "platform/sdl_platform.h"
+#include "rules/field.h"
+#include "sdl/sdl_platform.h"
 #include "sim/scripted_platform.h"
+#include "text/freetype_font.h"
 #include "typical_frame.h"
 
 namespace zodavezo::bench {

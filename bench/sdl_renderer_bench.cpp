@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/field.h"
-#include "platform/numbers.h"
+#include "rules/field.h"
+#include "rules/numbers.h"
 #include "typical_frame.h"
 
 namespace zodavezo::bench {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/field.h"
-#include "platform/numbers.h"
+#include "rules/field.h"
+#include "rules/numbers.h"
 
 namespace zodavezo::bench {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/numbers.h"
 #include "platform/platform.h"
+#include "rules/numbers.h"
 #include "sim/scripted_platform.h"
 #include "typical_frame.h"
 #include "world/collisions.h"

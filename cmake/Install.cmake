@@ -29,7 +29,8 @@ set(zodavezo_icon_sizes 32 48 64 128 256)
 # (static libraries: an unhardened object would carry plain, unfortified
 # calls into the program). The sanitizer builds and the tests do without.
 if(ZODAVEZO_PACKAGE)
-  foreach(target zodavezo zodavezo_run zodavezo_draw zodavezo_world zodavezo_platform zodavezo_sdl)
+  foreach(target zodavezo zodavezo_run zodavezo_draw zodavezo_world zodavezo_platform
+                 zodavezo_text zodavezo_png zodavezo_sdl)
     target_compile_options(${target} PRIVATE -fstack-protector-strong -fPIE)
     # glibc's checked functions need an optimizing build.
     target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
@@ -39,7 +40,7 @@ endif()
 
 # --- Files made at build time ----------------------------------------------
 add_executable(zodavezo-icon ${zodavezo_packaging_dir}/zodavezo_icon.cpp)
-target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_platform PkgConfig::LIBPNG)
+target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png)
 
 set(zodavezo_data_dir ${PROJECT_BINARY_DIR}/install-data)
 set(zodavezo_data_files)

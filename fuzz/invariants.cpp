@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/field.h"
+#include "rules/field.h"
 
 namespace zodavezo {
 namespace {

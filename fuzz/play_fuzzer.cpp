@@ -19,10 +19,10 @@
 #include "draw/scene.h"
 #include "invariants.h"
 #include "platform/canvas.h"
-#include "platform/font.h"
 #include "play_steps.h"
 #include "run/game.h"
 #include "sim/scripted_platform.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "draw/icon.h"
 #include "platform/canvas.h"
-#include "platform/font.h"
+#include "text/freetype_font.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "draw/ship_shape.h"
 #include "platform/canvas.h"
-#include "platform/field.h"
-#include "platform/numbers.h"
+#include "rules/field.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/canvas.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

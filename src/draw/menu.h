@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/color.h"
+#include "rules/color.h"
 #include "world/game_state.h"
 
 namespace zodavezo {

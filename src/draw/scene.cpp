@@ -6,8 +6,8 @@
 #include "draw/menu.h"
 #include "draw/ship_shape.h"
 #include "platform/canvas.h"
-#include "platform/numbers.h"
 #include "platform/platform.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

@@ -3,8 +3,8 @@
 // heading, and the flame's tail behind it.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/numbers.h"
+#include "rules/color.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 

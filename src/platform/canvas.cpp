@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/font.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 

@@ -36,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/field.h"
+#include "rules/color.h"
+#include "rules/field.h"
 
 namespace zodavezo {
 

@@ -1,6 +1,6 @@
 // Platform: the services the game relies on besides its picture: a clock,
 // polled keys, sleeping, the event pump, random numbers, quitting and showing
-// the canvas. The real form sits on SDL2 (platform/sdl_platform.h); the
+// the canvas. The real form sits on SDL2 (sdl/sdl_platform.h); the
 // headless runner and the tests use scripted forms. The game core sees only
 // this interface.
 #pragma once

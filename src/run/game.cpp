@@ -2,7 +2,7 @@
 
 #include "draw/scene.h"
 #include "platform/canvas.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 #include "world/collisions.h"
 #include "world/control.h"
 #include "world/movement.h"

@@ -6,9 +6,9 @@
 
 #include "draw/scene.h"
 #include "platform/canvas.h"
-#include "platform/font.h"
-#include "platform/png_file.h"
+#include "png/png_file.h"
 #include "sim/scripted_platform.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 namespace {

@@ -1,6 +1,6 @@
 #include "sim/scripted_platform.h"
 
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/numbers.h"
 #include "platform/platform.h"
+#include "rules/numbers.h"
 #include "world/pool.h"
 
 namespace zodavezo {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/numbers.h"
 #include "platform/platform.h"
+#include "rules/numbers.h"
 #include "world/fudge_angle.h"
 #include "world/pool.h"
 

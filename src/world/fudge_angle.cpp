@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

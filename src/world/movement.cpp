@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/field.h"
-#include "platform/numbers.h"
+#include "rules/field.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/field.h"
-#include "platform/numbers.h"
 #include "platform/platform.h"
+#include "rules/field.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "draw/scene.h"
 #include "platform/canvas.h"
-#include "platform/color.h"
-#include "platform/font.h"
+#include "rules/color.h"
 #include "sim/scripted_platform.h"
 #include "support/game_font.h"
+#include "text/freetype_font.h"
 #include "world/game_state.h"
 
 namespace zodavezo {

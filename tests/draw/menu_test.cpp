@@ -7,7 +7,7 @@
 #include <string>
 
 #include "draw_fixture.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

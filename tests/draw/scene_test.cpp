@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "draw_fixture.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/font.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 #include "support/game_font.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "platform/font.h"
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 #include "run/game.h"
 #include "sim/scripted_platform.h"
 #include "support/game_font.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/font.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 #include "world/world_test_platform.h"
 
 namespace zodavezo {

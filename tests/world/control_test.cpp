@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/numbers.h"
 #include "platform/platform.h"
+#include "rules/numbers.h"
 #include "world/pool.h"
 #include "world/world_test_platform.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {

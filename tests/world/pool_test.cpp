@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 #include "sim/scripted_platform.h"
 #include "world/world_test_platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "text/freetype_font.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

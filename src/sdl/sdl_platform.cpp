@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.h"
+#include "sdl/sdl_platform.h"
 
 #include <SDL2/SDL.h>
 
@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "platform/canvas.h"
-#include "platform/field.h"
-#include "platform/numbers.h"
-#include "platform/sdl_display_loss.h"
-#include "platform/sdl_keys.h"
+#include "rules/field.h"
+#include "rules/numbers.h"
+#include "sdl/display_loss.h"
+#include "sdl/sdl_keys.h"
 
 namespace zodavezo {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/sdl_display_loss.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include "sdl/display_loss.h"
 
 namespace zodavezo {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "text/freetype_font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/numbers.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "png/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/font.h"
 #include "support/game_font.h"
+#include "text/freetype_font.h"
 
 namespace zodavezo {
 namespace {

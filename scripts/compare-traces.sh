@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs two builds of the headless runner over every scenario script and says
+# whether their traces are byte for byte the same. Used to show that a change
+# of shape (moving code, another compiler or platform) leaves the game alone.
+#
+#   scripts/compare-traces.sh REFERENCE_SIM CANDIDATE_SIM [SCRIPT...]
+#
+# Either runner may be a command with words (for example "wine zodavezo-sim.exe").
+# Without scripts, every tests/scenarios/*.sim is compared.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+[ $# -ge 2 ] || { echo "usage: $0 REFERENCE_SIM CANDIDATE_SIM [SCRIPT...]" >&2; exit 2; }
+# The runs happen in scratch folders, so a relative program path is made absolute.
+absolute() { [[ $1 == */* && -e $1 ]] && realpath "$1" || echo "$1"; }
+reference=$(absolute "$1")
+candidate=$(absolute "$2")
+shift 2
+scripts=("$@")
+[ ${#scripts[@]} -gt 0 ] || scripts=("$root"/tests/scenarios/*.sim)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+differ=0
+for script in "${scripts[@]}"; do
+  script=$(realpath "$script")
+  name=$(basename "$script" .sim)
+  # Each run gets its own folder, so a script's snapshots cannot collide.
+  for side in reference candidate; do
+    mkdir -p "$work/$side"
+    command=${!side}
+    (cd "$work/$side" && $command "$script" >"$work/$name.$side.trace" 2>"$work/$name.$side.err"; echo $? >"$work/$name.$side.status") || true
+  done
+  if cmp -s "$work/$name.reference.trace" "$work/$name.candidate.trace" &&
+     cmp -s "$work/$name.reference.status" "$work/$name.candidate.status"; then
+    echo "same: $name ($(wc -l <"$work/$name.reference.trace") lines)"
+  else
+    differ=1
+    echo "DIFFERENT: $name"
+    cmp "$work/$name.reference.trace" "$work/$name.candidate.trace" | head -1 || true
+  fi
+done
+exit $differ
