@@ -51,7 +51,6 @@ Sphere ShotAt(int i, int count) {
 GameState TypicalWorld(int rocks, int shots) {
   GameState game;
   game.menuItems = {"Continue", "Restart", "Exit"};
-  game.menuCount = 3;
   game.ship.x = kFieldWidth / 2.0f;
   game.ship.y = kFieldHeight / 2.0f;
   game.ship.vx = 12;

@@ -48,7 +48,7 @@ class QuitWatch : public EventHandler {
   }
 
   void OnKeyDown(int key_code) override {
-    may_quit_ = key_code == vk::kReturn && state_->inMenu && state_->menuCount > 0 &&
+    may_quit_ = key_code == vk::kReturn && state_->inMenu && state_->menuCount() > 0 &&
                 state_->menuIndex == kExitEntry;
     handler_->OnKeyDown(key_code);
   }

@@ -6,7 +6,10 @@
 #   scripts/compare-traces.sh REFERENCE_SIM CANDIDATE_SIM [SCRIPT...]
 #
 # Either runner may be a command with words (for example "wine zodavezo-sim.exe").
-# Without scripts, every tests/scenarios/*.sim is compared.
+# Without scripts, every tests/scenarios/*.sim is compared, and then
+# GENERATED_RUNS (default 0) long runs of random play from
+# scripts/generate-run.py, seeds 1 and up, GENERATED_PASSES (default 50000)
+# passes each; a difference names its seed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 [ $# -ge 2 ] || { echo "usage: $0 REFERENCE_SIM CANDIDATE_SIM [SCRIPT...]" >&2; exit 2; }
@@ -16,11 +19,18 @@ reference=$(absolute "$1")
 candidate=$(absolute "$2")
 shift 2
 scripts=("$@")
-[ ${#scripts[@]} -gt 0 ] || scripts=("$root"/tests/scenarios/*.sim)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ ${#scripts[@]} -eq 0 ]; then
+  scripts=("$root"/tests/scenarios/*.sim)
+  for ((seed = 1; seed <= ${GENERATED_RUNS:-0}; seed++)); do
+    python3 "$root/scripts/generate-run.py" "$seed" "${GENERATED_PASSES:-50000}" >"$work/seed-$seed.sim"
+    scripts+=("$work/seed-$seed.sim")
+  done
+fi
 differ=0
+passes=0
 for script in "${scripts[@]}"; do
   script=$(realpath "$script")
   name=$(basename "$script" .sim)
@@ -32,11 +42,14 @@ for script in "${scripts[@]}"; do
   done
   if cmp -s "$work/$name.reference.trace" "$work/$name.candidate.trace" &&
      cmp -s "$work/$name.reference.status" "$work/$name.candidate.status"; then
-    echo "same: $name ($(wc -l <"$work/$name.reference.trace") lines)"
+    lines=$(wc -l <"$work/$name.reference.trace")
+    passes=$((passes + lines))
+    echo "same: $name ($lines lines)"
   else
     differ=1
     echo "DIFFERENT: $name"
     cmp "$work/$name.reference.trace" "$work/$name.candidate.trace" | head -1 || true
   fi
 done
+echo "compared ${#scripts[@]} scripts; $passes trace lines the same"
 exit $differ

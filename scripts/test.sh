@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: the normal build with warnings as
 # errors (end-to-end tests of the real window and the package included), a
 # short run of both fuzz targets, then the unit and scenario tests again under
-# AddressSanitizer and UBSan, whose summary closes the output.
+# AddressSanitizer and UBSan in a build of the core alone (no SDL, no
+# fontconfig: the face compiled in), whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,6 @@ cmake --build build -j "$jobs"
 JOBS="$jobs" bash scripts/fuzz.sh 30
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZODAVEZO_WERROR=ON \
-  -DZODAVEZO_SANITIZE=ON -DZODAVEZO_TESTS=ON -DZODAVEZO_BENCH=OFF
+  -DZODAVEZO_SANITIZE=ON -DZODAVEZO_TESTS=ON -DZODAVEZO_BENCH=OFF -DZODAVEZO_SDL=OFF
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude 'e2e|slow')

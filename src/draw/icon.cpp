@@ -17,11 +17,6 @@ constexpr double kFill = 0.8;
 constexpr double kPixelsPerPenWidth = 32;
 constexpr double kHeadingUp = -kPi / 2;  // radians: y grows downward
 
-struct Point {
-  int x;
-  int y;
-};
-
 // Where the ship's outline and flame sit in a square of `size` pixels.
 class ShipFigure {
  public:
@@ -32,10 +27,7 @@ class ShipFigure {
         // figure as a whole is centred.
         center_y_(size / 2.0 + (kNoseLength - kFlameLength) / 2 * scale_) {}
 
-  Point At(double angle, double length) const {
-    return {static_cast<int>(RoundToInt(center_x_ + std::cos(angle) * length * scale_)),
-            static_cast<int>(RoundToInt(center_y_ + std::sin(angle) * length * scale_))};
-  }
+  ShipOutline Outline() const { return OutlineAt(center_x_, center_y_, kHeadingUp, scale_); }
 
  private:
   double scale_;
@@ -44,10 +36,7 @@ class ShipFigure {
 };
 
 void DrawShip(Canvas& canvas, const ShipFigure& ship) {
-  const Point nose = ship.At(kHeadingUp, kNoseLength);
-  const Point left = ship.At(kHeadingUp + kWingAngle, kWingLength);
-  const Point right = ship.At(kHeadingUp - kWingAngle, kWingLength);
-  const Point tail = ship.At(kHeadingUp + kPi, kFlameLength);
+  const auto [nose, left, right, tail] = ship.Outline();
   canvas.Line(tail.x, tail.y, left.x, left.y, kFlameColor);
   canvas.Line(tail.x, tail.y, right.x, right.y, kFlameColor);
   // Round the hull, so that each corner starts a line and is covered (a

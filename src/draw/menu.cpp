@@ -33,63 +33,43 @@ constexpr int kHighlightMarginY = 2;   // pixels of bar above and below the text
 
 int16_t ToInt16(int64_t value) { return static_cast<int16_t>(value); }
 
-// A line from a point to itself in the foreground colour: it draws nothing
-// and leaves the text position there, for the next Print.
-void MoveTextPosition(Canvas& canvas, int x, int y) { canvas.Line(x, y, x, y); }
-
 // The see-through panel and its white frame, with (left, top) its corner.
 void DrawPanel(Canvas& canvas, int16_t left, int16_t top) {
+  const int16_t right = ToInt16(left + kPanelWidth);
+  const int16_t bottom = ToInt16(top + kPanelHeight);
   canvas.SetDrawMode(DrawMode::kMergePen);
-  int16_t x1 = left;
-  int16_t x2 = ToInt16(left + kPanelWidth);
-  int16_t y1 = top;
-  int16_t y2 = ToInt16(top + kPanelHeight);
-  Color panel_color = kPanelColor;
-  DrawRectangle(canvas, x1, x2, y1, y2, panel_color);
+  DrawRectangle(canvas, left, right, top, bottom, kPanelColor);
   canvas.SetDrawMode(DrawMode::kCopyPen);
-
-  x1 = left;
-  x2 = ToInt16(left + kPanelWidth);
-  y1 = top;
-  y2 = ToInt16(top + kPanelHeight);
-  Color frame_color = kFrameColor;
-  DrawSquare(canvas, x1, x2, y1, y2, frame_color);
+  DrawSquare(canvas, left, right, top, bottom, kFrameColor);
 }
 
 // The entries, centred on the field's width, one under the other from the
 // panel's top; the selected one on the highlight bar.
 void DrawEntries(const GameState& game, Canvas& canvas, int16_t top) {
-  // menuCount and menuItems agree in the game; the bound keeps a state that
-  // disagrees from reading past the list.
-  const int count = std::min<int>(game.menuCount, static_cast<int>(game.menuItems.size()));
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < game.menuCount(); ++i) {
     const std::string& item = game.menuItems[static_cast<size_t>(i)];
     const int16_t w = ToInt16(canvas.TextWidth(item));
     const int16_t h = ToInt16(canvas.TextHeight(item));
     const int16_t x = ToInt16(IntDiv(canvas.ScaleWidth() - w, 2));
     top = ToInt16(top + h + kEntryGap);
     if (i == game.menuIndex) {
-      int16_t x1 = ToInt16(x - kHighlightMarginX);
-      int16_t x2 = ToInt16(x + w + kHighlightMarginX);
-      int16_t y1 = ToInt16(top - kHighlightMarginY);
-      int16_t y2 = ToInt16(top + h + kHighlightMarginY);
-      Color bar_color = kHighlightColor;
-      DrawRectangle(canvas, x1, x2, y1, y2, bar_color);
+      DrawRectangle(canvas, ToInt16(x - kHighlightMarginX), ToInt16(x + w + kHighlightMarginX),
+                    ToInt16(top - kHighlightMarginY), ToInt16(top + h + kHighlightMarginY),
+                    kHighlightColor);
     }
-    MoveTextPosition(canvas, x, top);
+    canvas.MoveTo(x, top);
     canvas.Print(item);
   }
 }
 
 }  // namespace
 
-void DrawRectangle(Canvas& canvas, int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2,
-                   Color& color) {
+void DrawRectangle(Canvas& canvas, int16_t x1, int16_t x2, int16_t y1, int16_t y2, Color color) {
   if (y2 < y1) std::swap(y1, y2);
   for (int y = y1; y <= y2; ++y) canvas.Line(x1, y, x2, y, color);
 }
 
-void DrawSquare(Canvas& canvas, int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, Color& color) {
+void DrawSquare(Canvas& canvas, int16_t x1, int16_t x2, int16_t y1, int16_t y2, Color color) {
   canvas.Line(x1, y1, x2, y1, color);
   canvas.Line(x2, y2, x1, y2, color);
   canvas.Line(x2, y1, x2, y2, color);
@@ -103,7 +83,7 @@ void DrawMenu(const GameState& game, Canvas& canvas) {
 
   const double font_size = canvas.FontSize();
   canvas.SetFontSize(kCreditFontSize);
-  MoveTextPosition(canvas, left, top + kPanelHeight - kCreditRise);
+  canvas.MoveTo(left, top + kPanelHeight - kCreditRise);
   canvas.Print(kCredit);
 
   canvas.SetFontSize(kEntryFontSize);

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/platform.h"
 #include "rules/numbers.h"
+#include "rules/trig.h"
 
 namespace zodavezo {
 namespace {
@@ -33,11 +34,6 @@ constexpr double kFullGaugeHalfTurns = 1.98;
 
 constexpr std::string_view kPausedLabel = "Paused";
 
-struct Point {
-  int x;
-  int y;
-};
-
 Point RoundedPoint(double x, double y) {
   return {static_cast<int>(RoundToInt(x)), static_cast<int>(RoundToInt(y))};
 }
@@ -46,25 +42,7 @@ void Line(Canvas& canvas, Point from, Point to, Color color) {
   canvas.Line(from.x, from.y, to.x, to.y, color);
 }
 
-// The ship's triangle: its nose and the two rear corners.
-struct ShipOutline {
-  Point nose;
-  Point left;
-  Point right;
-};
-
-ShipOutline OutlineOf(const Ship& ship) {
-  const double theta = ship.angle;
-  const double x = ship.x;
-  const double y = ship.y;
-  return {
-      RoundedPoint(x + std::cos(theta) * kNoseLength, y + std::sin(theta) * kNoseLength),
-      RoundedPoint(x + std::cos(theta + kWingAngle) * kWingLength,
-                   y + std::sin(theta + kWingAngle) * kWingLength),
-      RoundedPoint(x + std::cos(theta - kWingAngle) * kWingLength,
-                   y + std::sin(theta - kWingAngle) * kWingLength),
-  };
-}
+ShipOutline OutlineOf(const Ship& ship) { return OutlineAt(ship.x, ship.y, ship.angle, 1); }
 
 void DrawSpheres(const GameState& game, Canvas& canvas) {
   const int top = game.sphereTop;
@@ -83,12 +61,9 @@ void DrawShip(const ShipOutline& outline, Canvas& canvas) {
 }
 
 // Two lines from the tail, behind the ship, to the rear corners.
-void DrawFlame(const Ship& ship, const ShipOutline& outline, Canvas& canvas) {
-  const double theta = ship.angle;
-  const Point tail = RoundedPoint(std::cos(theta + kPi) * kFlameLength + double{ship.x},
-                                  std::sin(theta + kPi) * kFlameLength + double{ship.y});
-  Line(canvas, tail, outline.left, kFlameColor);
-  Line(canvas, tail, outline.right, kFlameColor);
+void DrawFlame(const ShipOutline& outline, Canvas& canvas) {
+  Line(canvas, outline.tail, outline.left, kFlameColor);
+  Line(canvas, outline.tail, outline.right, kFlameColor);
 }
 
 // From the nose along the heading, as long as the field is wide whatever the
@@ -96,8 +71,8 @@ void DrawFlame(const Ship& ship, const ShipOutline& outline, Canvas& canvas) {
 void DrawAimLine(const Ship& ship, const ShipOutline& outline, Canvas& canvas) {
   const double theta = ship.angle;
   const double reach = canvas.ScaleWidth();
-  const Point far = RoundedPoint(double{ship.x} + std::cos(theta) * reach,
-                                 double{ship.y} + std::sin(theta) * reach);
+  const Point far =
+      RoundedPoint(double{ship.x} + Cos(theta) * reach, double{ship.y} + Sin(theta) * reach);
   Line(canvas, outline.nose, far, kAimColor);
 }
 
@@ -117,8 +92,7 @@ void DrawPausedLabel(Canvas& canvas) {
   const int h = canvas.TextHeight(kPausedLabel);
   const int x = static_cast<int>(IntDiv(canvas.ScaleWidth() - w, 2));
   const int y = static_cast<int>(IntDiv(canvas.ScaleHeight() - h, 2));
-  // Black on the black field: it only moves the text position.
-  canvas.Line(x, y, x, y, kBlack);
+  canvas.MoveTo(x, y);
   canvas.Print(kPausedLabel);
 }
 
@@ -129,7 +103,7 @@ void Draw(const GameState& game, Canvas& canvas, Platform& platform) {
   DrawSpheres(game, canvas);
   const ShipOutline outline = OutlineOf(game.ship);
   DrawShip(outline, canvas);
-  if (game.thrusting) DrawFlame(game.ship, outline, canvas);
+  if (game.thrusting) DrawFlame(outline, canvas);
   if (game.aimLine) DrawAimLine(game.ship, outline, canvas);
   DrawGauges(game, canvas);
   if (game.paused && !game.inMenu) DrawPausedLabel(canvas);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "rules/numbers.h"
-#include "text/freetype_font.h"
+#include "rules/trig.h"
 
 namespace zodavezo {
 
@@ -102,15 +102,15 @@ bool CircleInView(double x, double y, double r, Reach reach, PixelCircle* circle
 // counter-clockwise of `start`.
 bool WithinArc(int64_t dx, int64_t up, double start, double span) {
   double turn =
-      std::fmod(std::atan2(static_cast<double>(up), static_cast<double>(dx)) - start, kFullTurn);
+      std::fmod(Atan2(static_cast<double>(up), static_cast<double>(dx)) - start, kFullTurn);
   if (turn < 0) turn += kFullTurn;
   return turn <= span;
 }
 
 }  // namespace
 
-Canvas::Canvas(Font& font)
-    : font_(font),
+Canvas::Canvas(const GlyphSource& glyphs)
+    : glyphs_(glyphs),
       pixels_(static_cast<size_t>(kFieldWidth) * kFieldHeight, kBackgroundWord),
       drawn_(kFieldHeight) {}
 
@@ -282,10 +282,10 @@ void Canvas::DrawGlyph(const Glyph& glyph, int pen_x, int baseline, uint32_t wor
 
 void Canvas::Print(std::string_view text) {
   const uint32_t word = WordOf(kForeground);
-  const int baseline = current_y_ + font_.Ascent(font_size_);
+  const int baseline = current_y_ + glyphs_.Ascent(font_size_);
   int pen_x = current_x_;
   for (size_t pos = 0; pos < text.size();) {
-    const Glyph& glyph = font_.GlyphFor(NextCodePoint(text, &pos), font_size_);
+    const Glyph& glyph = glyphs_.GlyphFor(NextCodePoint(text, &pos), font_size_);
     DrawGlyph(glyph, pen_x, baseline, word);
     pen_x += glyph.advance;
   }
@@ -293,9 +293,9 @@ void Canvas::Print(std::string_view text) {
   current_y_ += TextHeight(text);
 }
 
-int Canvas::TextWidth(std::string_view text) const { return font_.TextWidth(text, font_size_); }
+int Canvas::TextWidth(std::string_view text) const { return glyphs_.TextWidth(text, font_size_); }
 
-int Canvas::TextHeight(std::string_view text) const { return font_.TextHeight(text, font_size_); }
+int Canvas::TextHeight(std::string_view) const { return glyphs_.LineHeight(font_size_); }
 
 Color Canvas::Pixel(int x, int y) const {
   if (x < 0 || x >= kFieldWidth || y < 0 || y >= kFieldHeight) return kBlack;

@@ -36,13 +36,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/glyphs.h"
 #include "rules/color.h"
 #include "rules/field.h"
 
 namespace zodavezo {
-
-class Font;
-struct Glyph;
 
 enum class DrawMode : int { kCopyPen = 13, kMergePen = 15 };
 
@@ -55,8 +53,8 @@ struct RowSpan {
 
 class Canvas {
  public:
-  // The font renders Print and measures text; it must outlive the canvas.
-  explicit Canvas(Font& font);
+  // The glyphs render Print and measure text; they must outlive the canvas.
+  explicit Canvas(const GlyphSource& glyphs);
 
   int ScaleWidth() const { return kFieldWidth; }
   int ScaleHeight() const { return kFieldHeight; }
@@ -70,6 +68,12 @@ class Canvas {
   void Circle(double x, double y, double r, Color color);
   // An arc of that circle from `start` to `end` radians.
   void Arc(double x, double y, double r, Color color, double start, double end);
+  // Moves the text position to (x, y) and draws nothing, as a line from that
+  // point to itself does.
+  void MoveTo(int x, int y) {
+    current_x_ = x;
+    current_y_ = y;
+  }
   // Draws text at the text position in the current font size.
   void Print(std::string_view text);
   // Extent of the text in the current font size, in whole pixels.
@@ -110,7 +114,7 @@ class Canvas {
   void Blend(int x, int y, uint32_t word, int coverage);
   void DrawGlyph(const Glyph& glyph, int pen_x, int baseline, uint32_t word);
 
-  Font& font_;
+  const GlyphSource& glyphs_;
   std::vector<uint32_t> pixels_;
   std::vector<RowSpan> drawn_;  // one a row
   double font_size_ = 18;       // points: the window's font

@@ -36,4 +36,11 @@ inline int64_t IntDiv(double a, double b) { return RoundToInt(a) / RoundToInt(b)
 // stored in 64-bit is reached exactly when the 32-bit clock reaches it.
 inline bool LaterAsF32(double a, double b) { return ToF32(a) > ToF32(b); }
 
+// A random number in [0, 1) from a 32-bit draw of the generator: its top 24
+// bits on a grid of 2^-24, so every value is exact in a 32-bit float.
+constexpr float UnitFromRandomBits(uint32_t bits) {
+  constexpr double kUnitGrid = 1.0 / 16777216.0;  // 2^-24
+  return ToF32(static_cast<double>(bits >> 8) * kUnitGrid);
+}
+
 }  // namespace zodavezo

@@ -49,10 +49,7 @@ void Game::StartUp() {
   new_run_due_ = true;
 }
 
-void Game::DefineMenuItems() {
-  state_.menuItems = {"Continue", "Restart", "Exit"};
-  state_.menuCount = 3;
-}
+void Game::DefineMenuItems() { state_.menuItems = {"Continue", "Restart", "Exit"}; }
 
 void Game::RunPass() {
   if (new_run_due_) {

@@ -12,7 +12,7 @@ enum MenuEntry { kContinue = 0, kRestart = 1, kExit = 2 };
 // every key that gets here. Before the list is filled (during the start-up
 // wait) there is nothing to select, so the selection is left as it is.
 void MoveSelection(GameState& game, int key_code) {
-  const int count = game.menuCount;
+  const int count = game.menuCount();
   if (count <= 0) return;
   int index = game.menuIndex;
   if (key_code == vk::kUp) index -= 1;

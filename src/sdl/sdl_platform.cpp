@@ -263,10 +263,7 @@ void SdlPlatform::WaitStartTimer(int32_t interval_ms) {
   }
 }
 
-float SdlPlatform::RandomUnit() {
-  constexpr double kUnitGrid = 1.0 / 16777216.0;  // 2^-24: every value exact in a float
-  return ToF32(static_cast<double>(generator_() >> 8) * kUnitGrid);
-}
+float SdlPlatform::RandomUnit() { return UnitFromRandomBits(static_cast<uint32_t>(generator_())); }
 
 void SdlPlatform::ReseedRandom() {
   // The raw monotonic count (nanoseconds since boot), not the seconds since

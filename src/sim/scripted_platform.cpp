@@ -38,8 +38,7 @@ void ScriptedPlatform::WaitStartTimer(int32_t interval_ms) {
 
 float ScriptedPlatform::RandomUnit() {
   ++randoms_drawn_;
-  constexpr double kUnitGrid = 1.0 / 16777216.0;  // 2^-24: every value exact in a float
-  return ToF32(static_cast<double>(generator_() >> 8) * kUnitGrid);
+  return UnitFromRandomBits(static_cast<uint32_t>(generator_()));
 }
 
 void ScriptedPlatform::ReseedRandom() { generator_.seed(seed_); }

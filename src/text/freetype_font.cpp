@@ -1,6 +1,5 @@
 #include "text/freetype_font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -31,53 +30,6 @@ uint64_t GlyphKey(int32_t size, char32_t code) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32) | code;
 }
 
-std::string MissingFaceMessage(const std::string& detail) {
-  return "Zodavezo cannot find a font to draw its text (" + detail +
-         "). Install the Debian package fonts-liberation2 "
-         "(sudo apt-get install fonts-liberation2) and start the game again.";
-}
-
-// A face file chosen by fontconfig.
-struct FaceFile {
-  std::string path;
-  int index = 0;
-  std::string family;
-};
-
-// Asks fontconfig for the best installed match of the family list, in a
-// configuration of its own so nothing is left in fontconfig's globals.
-bool FindFaceFile(FaceFile* found, std::string* error) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config == nullptr) {
-    *error = MissingFaceMessage("fontconfig could not be set up");
-    return false;
-  }
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(Font::kFamilies));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  FcChar8* file = nullptr;
-  bool ok = match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-  if (ok) {
-    found->path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &found->index);
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-      found->family = reinterpret_cast<const char*>(family);
-    }
-  } else {
-    *error = MissingFaceMessage(std::string("no face matches \"") + Font::kFamilies + "\"");
-  }
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return ok;
-}
-
 // Copies FreeType's rendered bitmap into a glyph, as 0..255 coverage.
 void CopyBitmap(const FT_Bitmap& bitmap, Glyph* glyph) {
   glyph->width = static_cast<int>(bitmap.width);
@@ -98,34 +50,6 @@ void CopyBitmap(const FT_Bitmap& bitmap, Glyph* glyph) {
 
 }  // namespace
 
-char32_t NextCodePoint(std::string_view text, size_t* pos) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(*pos);
-  int extra = 0;  // continuation bytes the lead byte announces
-  char32_t code = lead;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    code = lead & 0x07;
-  }
-  bool well_formed = extra > 0 && *pos + extra < text.size();
-  for (int i = 1; well_formed && i <= extra; ++i) {
-    well_formed = (byte(*pos + i) & 0xC0) == 0x80;
-    code = (code << 6) | (byte(*pos + i) & 0x3F);
-  }
-  if (!well_formed) {
-    ++*pos;
-    return lead;
-  }
-  *pos += extra + 1;
-  return code;
-}
-
 struct Font::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -137,18 +61,29 @@ struct Font::Face {
 
 std::unique_ptr<Font> Font::Open(std::string* error) {
   FaceFile file;
-  if (!FindFaceFile(&file, error)) return nullptr;
+  if (!FindGameFace(&file, error)) return nullptr;
+  return Open(file, error);
+}
+
+std::unique_ptr<Font> Font::Open(const FaceFile& file, std::string* error) {
   auto face = std::make_unique<Face>();
   if (FT_Init_FreeType(&face->library) != 0) {
-    *error = MissingFaceMessage("FreeType could not be started");
+    *error = UnusableFaceMessage("FreeType could not be started");
     return nullptr;
   }
-  if (FT_New_Face(face->library, file.path.c_str(), file.index, &face->face) != 0 ||
-      !FT_IS_SCALABLE(face->face)) {
-    *error = MissingFaceMessage("the face " + file.path + " cannot be read");
+  const FT_Error opened =
+      file.bytes != nullptr
+          ? FT_New_Memory_Face(face->library, file.bytes, static_cast<FT_Long>(file.size),
+                               file.index, &face->face)
+          : FT_New_Face(face->library, file.path.c_str(), file.index, &face->face);
+  if (opened != 0 || !FT_IS_SCALABLE(face->face)) {
+    const std::string name = file.bytes != nullptr ? "built in" : file.path;
+    *error = UnusableFaceMessage("the face " + name + " cannot be read");
     return nullptr;
   }
-  return std::unique_ptr<Font>(new Font(std::move(face), std::move(file.family)));
+  std::string family = file.family;
+  if (family.empty() && face->face->family_name != nullptr) family = face->face->family_name;
+  return std::unique_ptr<Font>(new Font(std::move(face), std::move(family)));
 }
 
 Font::Font(std::unique_ptr<Face> face, std::string family_name)
@@ -208,14 +143,7 @@ const Glyph& Font::GlyphFor(char32_t code, double points) const {
   return glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 
-int Font::TextWidth(std::string_view text, double points) const {
-  int width = 0;
-  for (size_t pos = 0; pos < text.size();)
-    width += GlyphFor(NextCodePoint(text, &pos), points).advance;
-  return width;
-}
-
-int Font::TextHeight(std::string_view, double points) const {
+int Font::LineHeight(double points) const {
   const LineMetrics& metrics = MetricsFor(points);
   return metrics.ascent + metrics.descent;
 }

@@ -11,7 +11,6 @@
 namespace zodavezo {
 namespace {
 
-constexpr int kShipRadius = 5;    // pixels, for hits only
 constexpr int kSmallestHalf = 3;  // pixels; a rock whose half is smaller just vanishes
 // A half flies at the parent's speed + RandomUnit * 40 * 0.5 - 40 * 0.1
 // pixels per second: from 4 below to 16 above it.

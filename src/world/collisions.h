@@ -13,6 +13,11 @@ namespace zodavezo {
 
 class Platform;
 
+// The ship is hit as a circle of this radius, in pixels, about its centre.
+// The drawn ship (kNoseLength, kWingLength in draw/ship_shape.h) reaches
+// further: change the two together.
+inline constexpr int kShipRadius = 5;
+
 // Tests every live rock once against the ship and every live shot. The bound
 // is read once, so rocks made during the pass are tested in it only when
 // their index is within that bound and above the rock being tested.

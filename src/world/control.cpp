@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "rules/numbers.h"
+#include "rules/trig.h"
 #include "world/fudge_angle.h"
 #include "world/pool.h"
 
@@ -37,8 +38,8 @@ void Thrust(GameState& game, Platform& platform, double amt) {
   const bool up_held = platform.PollKey(vk::kUp);
   if (!up_held || game.fuel < kFuelBurn * amt) return;
   Ship& ship = game.ship;
-  ship.vx = ToF32(double{ship.vx} + std::cos(ship.angle) * kThrust * amt);
-  ship.vy = ToF32(double{ship.vy} + std::sin(ship.angle) * kThrust * amt);
+  ship.vx = ToF32(double{ship.vx} + Cos(ship.angle) * kThrust * amt);
+  ship.vy = ToF32(double{ship.vy} + Sin(ship.angle) * kThrust * amt);
   game.fuel = game.fuel - kFuelBurn * amt;
   game.thrusting = true;
 }
@@ -47,8 +48,8 @@ void Thrust(GameState& game, Platform& platform, double amt) {
 // whole degree, and puts it into the pool at the ship's centre.
 void LaunchShot(GameState& game, Shot& shot, Platform& platform) {
   const Ship& ship = game.ship;
-  shot.shotVX = ToF32(std::cos(ship.angle) * kThrust * kMuzzleFactor + double{ship.vx});
-  shot.shotVY = ToF32(std::sin(ship.angle) * kThrust * kMuzzleFactor + double{ship.vy});
+  shot.shotVX = ToF32(Cos(ship.angle) * kThrust * kMuzzleFactor + double{ship.vx});
+  shot.shotVY = ToF32(Sin(ship.angle) * kThrust * kMuzzleFactor + double{ship.vy});
   shot.shotSpeed = Length(shot.shotVX, shot.shotVY);
   shot.shotDir = FudgeAngle(shot.shotVX, shot.shotVY);
   game.gunEnergy = game.gunEnergy - kShotCost;

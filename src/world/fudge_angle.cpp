@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "rules/numbers.h"
+#include "rules/trig.h"
 
 namespace zodavezo {
 namespace {
@@ -30,8 +31,8 @@ bool Normalise(double& x, double& y) {
 // is normalised again in every pass; after the first it is already unit.
 std::optional<float> MeasurePass(double& x, double& y, double b) {
   if (!Normalise(x, y)) return std::nullopt;
-  const double dx = x - std::cos(b);
-  const double dy = y - std::sin(b);
+  const double dx = x - Cos(b);
+  const double dy = y - Sin(b);
   const float d = ToF32(std::sqrt(dx * dx + dy * dy));
   if (!std::isfinite(d)) return std::nullopt;
   return d;

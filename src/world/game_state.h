@@ -37,7 +37,8 @@ struct Sphere {
 
 struct GameState {
   std::vector<std::string> menuItems;
-  int16_t menuCount = 0;
+  // The number of entries, always that of the list it counts.
+  int16_t menuCount() const { return static_cast<int16_t>(menuItems.size()); }
   int16_t menuIndex = 0;
   Ship ship;
   double nextShotTime = 0;  // clock time after which the gun may fire again

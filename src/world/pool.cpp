@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "rules/field.h"
 #include "rules/numbers.h"
+#include "rules/trig.h"
 
 namespace zodavezo {
 namespace {
@@ -34,8 +35,8 @@ void NewSphere(GameState& game, Platform& platform, uint8_t sType, float x, floa
   Sphere& s = game.spheres[static_cast<size_t>(i)];
   s.x = x;
   s.y = y;
-  s.vx = ToF32(std::cos(dir) * vel);
-  s.vy = ToF32(std::sin(dir) * vel);
+  s.vx = ToF32(Cos(dir) * vel);
+  s.vy = ToF32(Sin(dir) * vel);
   s.sType = sType;
   s.size = size;
   s.dir = dir;

@@ -29,7 +29,6 @@ class MenuTest : public DrawTest {
 
   void OpenFullMenu(int16_t index) {
     game_.menuItems = {"Continue", "Restart", "Exit"};
-    game_.menuCount = 3;
     game_.menuIndex = index;
   }
 };
@@ -143,20 +142,14 @@ TEST_F(MenuTest, LeavesCopyPenAndTheFontSizeItFound) {
   EXPECT_EQ(canvas_.FontSize(), 12);
 }
 
-TEST(DrawRectangle, SwapsReversedRowsInTheCallersVariables) {
+TEST(DrawRectangle, ReversedRowsFillTheSameRows) {
   const std::unique_ptr<Font> font = OpenGameFont();
   Canvas reversed(*font);
   Canvas ordered(*font);
   const Color kBlue = Rgb(0, 0, 255);
 
-  int16_t x1 = 10, x2 = 20, y1 = 40, y2 = 30;
-  Color color = kBlue;
-  DrawRectangle(reversed, x1, x2, y1, y2, color);
-  EXPECT_EQ(y1, 30);
-  EXPECT_EQ(y2, 40);
-  EXPECT_EQ(x1, 10);
-  EXPECT_EQ(x2, 20);
-  DrawRectangle(ordered, x1, x2, y1, y2, color);
+  DrawRectangle(reversed, 10, 20, 40, 30, kBlue);
+  DrawRectangle(ordered, 10, 20, 30, 40, kBlue);
 
   for (int y = 28; y <= 42; ++y) {
     const Color expected = y >= 30 && y <= 40 ? kBlue : kBlack;

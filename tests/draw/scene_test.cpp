@@ -210,7 +210,6 @@ TEST_F(SceneTest, OnlyReadsTheStateAndRefreshesOnce) {
   AddSphere(kRock, 200, 200, 15);
   AddSphere(kShot, 400, 100, 2);
   game_.menuItems = {"Continue", "Restart", "Exit"};
-  game_.menuCount = 3;
   game_.menuIndex = 1;
   game_.ship.angle = 1;
   game_.fuel = 40;
@@ -225,8 +224,8 @@ TEST_F(SceneTest, OnlyReadsTheStateAndRefreshesOnce) {
     return std::tie(s.x, s.y, s.vx, s.vy, s.dir, s.size, s.sType, s.life, s.active);
   };
   auto flags = [](const GameState& g) {
-    return std::tie(g.menuItems, g.menuCount, g.menuIndex, g.nextShotTime, g.thrusting, g.gunEnergy,
-                    g.fuel, g.sphereTop, g.running, g.paused, g.aimLine, g.inMenu);
+    return std::tie(g.menuItems, g.menuIndex, g.nextShotTime, g.thrusting, g.gunEnergy, g.fuel,
+                    g.sphereTop, g.running, g.paused, g.aimLine, g.inMenu);
   };
   EXPECT_EQ(ship(game_.ship), ship(before.ship));
   EXPECT_EQ(flags(game_), flags(before));

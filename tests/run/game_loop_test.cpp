@@ -48,7 +48,7 @@ class GameLoopTest : public ::testing::Test {
 
 TEST_F(GameLoopTest, StartUpFillsTheMenuAndMakesAFieldWithoutRunning) {
   const GameState& state = game_->state();
-  EXPECT_EQ(state.menuCount, 3);
+  EXPECT_EQ(state.menuCount(), 3);
   ASSERT_EQ(state.menuItems.size(), 3u);
   EXPECT_EQ(state.menuItems[1], "Restart");
   EXPECT_FALSE(state.running);

@@ -35,7 +35,7 @@ class KeyCommandsTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyCommandsTest, ChangesTheFlagsAndCarriesOutTheSelection) {
   const KeyCase& c = GetParam();
   GameState game;
-  game.menuCount = 3;
+  game.menuItems = {"Continue", "Restart", "Exit"};
   game.inMenu = c.before.inMenu;
   game.paused = c.before.paused;
   game.menuIndex = c.before.menuIndex;
@@ -79,7 +79,7 @@ TEST(KeyCommands, AimLineTogglesInEveryState) {
   RecordingActions actions;
   for (bool in_menu : {false, true}) {
     GameState game;
-    game.menuCount = 3;
+    game.menuItems = {"Continue", "Restart", "Exit"};
     game.inMenu = in_menu;
     KeyDown(game, vk::kL, actions);
     EXPECT_TRUE(game.aimLine);
@@ -89,7 +89,7 @@ TEST(KeyCommands, AimLineTogglesInEveryState) {
 }
 
 TEST(KeyCommands, AnEmptyMenuListLeavesTheSelectionAlone) {
-  GameState game;  // before the list is filled: menuCount 0
+  GameState game;  // before the list is filled: no entries
   RecordingActions actions;
   KeyDown(game, vk::kEscape, actions);
   KeyDown(game, vk::kUp, actions);
