@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "run/game.h"
 #include "sdl/sdl_platform.h"
+#include "sdl/startup_error.h"
 #include "text/freetype_font.h"
 
 namespace {
@@ -23,7 +24,7 @@ int Play() {
   std::string error;
   std::unique_ptr<zodavezo::Font> font = zodavezo::Font::Open(&error);
   if (font == nullptr) {
-    std::cerr << error << '\n';
+    zodavezo::ReportStartupError(error);
     return 1;
   }
   zodavezo::Canvas canvas(*font);
@@ -31,7 +32,7 @@ int Play() {
   std::unique_ptr<zodavezo::SdlPlatform> platform =
       zodavezo::SdlPlatform::Open(icon, kIconSize, &error);
   if (platform == nullptr) {
-    std::cerr << "cannot open the window: " << error << '\n';
+    zodavezo::ReportStartupError("cannot open the window: " + error);
     return 1;
   }
   try {

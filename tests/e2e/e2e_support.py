@@ -140,6 +140,8 @@ class Xvfb:
         env["DISPLAY"] = self.display
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             env.pop(name, None)
+        # A start-up error would otherwise wait in a message box for a click.
+        env["ZODAVEZO_NO_MESSAGE_BOX"] = "1"
         return env
 
     def set_key_repeat(self, on):
