@@ -13,8 +13,16 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 [ $# -ge 2 ] || { echo "usage: $0 REFERENCE_SIM CANDIDATE_SIM [SCRIPT...]" >&2; exit 2; }
-# The runs happen in scratch folders, so a relative program path is made absolute.
-absolute() { [[ $1 == */* && -e $1 ]] && realpath "$1" || echo "$1"; }
+# The runs happen in scratch folders, so relative program paths (each word
+# that names a file) are made absolute.
+absolute() {
+  local word words=()
+  for word in $1; do
+    [[ $word == */* && -e $word ]] && word=$(realpath "$word")
+    words+=("$word")
+  done
+  echo "${words[*]}"
+}
 reference=$(absolute "$1")
 candidate=$(absolute "$2")
 shift 2

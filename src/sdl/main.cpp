@@ -1,5 +1,8 @@
 // The game: one window, the keyboard and the clock. It reads no arguments and
 // prints nothing unless it cannot start.
+// On Windows SDL.h renames main to SDL_main, which SDL2main's WinMain calls.
+#include <SDL.h>
+
 #include <cstdint>
 #include <exception>
 #include <iostream>
@@ -48,7 +51,7 @@ int Play() {
 
 }  // namespace
 
-int main() {
+int main(int, char*[]) {
   try {
     return Play();
   } catch (const std::exception& failure) {

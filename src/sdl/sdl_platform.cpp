@@ -66,8 +66,8 @@ void SetWindowHints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL 2.26 reads the window class (the app id on Wayland) from the
   // environment only, not from its hints; a class the user set there stays.
-  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, /*overwrite=*/0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, /*overwrite=*/0);
   SDL_SetHint(SDL_HINT_APP_NAME, kCaption);
   // A game in a window: leave the desktop's compositor and screensaver alone.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -222,7 +222,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::vector<uint32_t>& icon
 }
 
 SdlPlatform::SdlPlatform(std::unique_ptr<Window> window)
-    : window_(std::move(window)), start_(std::chrono::steady_clock::now()) {}
+    : window_(std::move(window)), start_(std::chrono::steady_clock::now()), random_(NewSeed()) {}
 
 SdlPlatform::~SdlPlatform() = default;
 
@@ -263,15 +263,17 @@ void SdlPlatform::WaitStartTimer(int32_t interval_ms) {
   }
 }
 
-float SdlPlatform::RandomUnit() { return UnitFromRandomBits(static_cast<uint32_t>(generator_())); }
+float SdlPlatform::RandomUnit() { return random_.Unit(); }
 
-void SdlPlatform::ReseedRandom() {
-  // The raw monotonic count (nanoseconds since boot), not the seconds since
-  // start-up, which would be nearly the same at every start.
+void SdlPlatform::ReseedRandom() { random_.Seed(NewSeed()); }
+
+uint32_t SdlPlatform::NewSeed() {
+  // The raw monotonic count, not the seconds since start-up, which would be
+  // nearly the same at every start; both halves, so neither a long uptime
+  // nor a short one leaves the seed the same from start to start.
   const auto ticks =
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::seed_seq seeds{static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)};
-  generator_.seed(seeds);
+  return static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
 }
 
 void SdlPlatform::Refresh(const Canvas& canvas) { window_->Present(canvas); }

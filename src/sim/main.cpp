@@ -11,6 +11,11 @@
 #include <exception>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "sim/runner.h"
 #include "sim/script.h"
 #include "sim/trace.h"
@@ -70,4 +75,12 @@ int Main(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Main(argc, argv); }
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The trace and a script from standard input are bytes: Windows' text mode
+  // would turn each line end into CR LF and the traces of two systems apart.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  return Main(argc, argv);
+}

@@ -7,6 +7,7 @@
 
 #include "draw_fixture.h"
 #include "rules/numbers.h"
+#include "rules/trig.h"
 
 namespace zodavezo {
 namespace {
@@ -62,8 +63,8 @@ TEST_P(ShipTest, NoseAheadAndFlameTailBehind) {
   game_.thrusting = true;
   DrawFrame();
 
-  const int step_x = static_cast<int>(RoundToInt(std::cos(c.angle)));
-  const int step_y = static_cast<int>(RoundToInt(std::sin(c.angle)));
+  const int step_x = static_cast<int>(RoundToInt(Cos(c.angle)));
+  const int step_y = static_cast<int>(RoundToInt(Sin(c.angle)));
   EXPECT_EQ(At(c.nose_x, c.nose_y), kWhite);
   EXPECT_EQ(At(c.nose_x + step_x, c.nose_y + step_y), kBlack);
   EXPECT_EQ(At(c.tail_x, c.tail_y), kRed);
@@ -129,8 +130,8 @@ TEST_P(GaugeTest, ArcsRunCounterClockwiseFromThreeOClockAsFarAsTheLevel) {
 
   for (const GaugePoint& p : c.points) {
     const double angle = p.turns_of_pi * kPi;
-    const int x = static_cast<int>(RoundToInt(20 + p.radius * std::cos(angle)));
-    const int y = static_cast<int>(RoundToInt(20 - p.radius * std::sin(angle)));
+    const int x = static_cast<int>(RoundToInt(20 + p.radius * Cos(angle)));
+    const int y = static_cast<int>(RoundToInt(20 - p.radius * Sin(angle)));
     EXPECT_EQ(At(x, y), p.color) << "radius " << p.radius << " at " << p.turns_of_pi << " pi";
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rules/numbers.h"
+#include "rules/trig.h"
 #include "support/game_font.h"
 #include "text/freetype_font.h"
 
@@ -36,8 +37,8 @@ class CanvasTest : public ::testing::Test {
 
   // The colour where the arc about (20, 20) of radius 15 passes at `angle`.
   Color OnGaugeAt(double angle) const {
-    const int x = static_cast<int>(RoundToInt(20 + 15 * std::cos(angle)));
-    const int y = static_cast<int>(RoundToInt(20 - 15 * std::sin(angle)));
+    const int x = static_cast<int>(RoundToInt(20 + 15 * Cos(angle)));
+    const int y = static_cast<int>(RoundToInt(20 - 15 * Sin(angle)));
     return canvas_->Pixel(x, y);
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rules/numbers.h"
+#include "rules/trig.h"
 #include "world/world_test_platform.h"
 
 namespace zodavezo {
@@ -142,10 +143,10 @@ TEST(SplitBrakkon, HalvesFlyApartAtDrawnSpeeds) {
   EXPECT_EQ(first.dir, first_dir);
   EXPECT_EQ(second.dir, second_dir);
   EXPECT_NEAR(first.dir - second.dir, kPi, 1e-12);
-  EXPECT_EQ(first.vx, ToF32(std::cos(first_dir) * 51));
-  EXPECT_EQ(first.vy, ToF32(std::sin(first_dir) * 51));
-  EXPECT_EQ(second.vx, ToF32(std::cos(second_dir) * 46));
-  EXPECT_EQ(second.vy, ToF32(std::sin(second_dir) * 46));
+  EXPECT_EQ(first.vx, ToF32(Cos(first_dir) * 51));
+  EXPECT_EQ(first.vy, ToF32(Sin(first_dir) * 51));
+  EXPECT_EQ(second.vx, ToF32(Cos(second_dir) * 46));
+  EXPECT_EQ(second.vy, ToF32(Sin(second_dir) * 46));
   for (const Sphere* half : {&first, &second}) {
     EXPECT_EQ(half->x, 100);
     EXPECT_EQ(half->y, 200);

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "rules/numbers.h"
+#include "rules/trig.h"
 #include "world/pool.h"
 #include "world/world_test_platform.h"
 
@@ -46,7 +47,7 @@ TEST_F(ControlTest, FirstFrameOfRun) {
   platform.Hold(vk::kSpace);
   Run(8);
   EXPECT_EQ(game.ship.angle, 0 - kTurnRate * 8);
-  EXPECT_GT(std::cos(game.ship.angle), 0.99999999);
+  EXPECT_GT(Cos(game.ship.angle), 0.99999999);
   EXPECT_EQ(game.ship.vx, 0);
   EXPECT_EQ(game.ship.vy, 0);
   EXPECT_FALSE(game.thrusting);
@@ -105,8 +106,8 @@ TEST_F(ControlTest, ShotAddsShipVelocityAndSnapsToWholeDegree) {
     const double dir = c.degree * kPi / 180;
     EXPECT_EQ(s.dir, dir) << c.degree;
     EXPECT_EQ(shot.shotSpeed, c.speed) << c.degree;
-    EXPECT_EQ(s.vx, ToF32(std::cos(dir) * c.speed)) << c.degree;
-    EXPECT_EQ(s.vy, ToF32(std::sin(dir) * c.speed)) << c.degree;
+    EXPECT_EQ(s.vx, ToF32(Cos(dir) * c.speed)) << c.degree;
+    EXPECT_EQ(s.vy, ToF32(Sin(dir) * c.speed)) << c.degree;
   }
 }
 
@@ -180,7 +181,7 @@ TEST_F(ControlTest, ThrustAlongHeading) {
   game.ship.vx = 3;
   platform.Hold(vk::kUp);
   Run(0.5);
-  EXPECT_EQ(game.ship.vx, ToF32(3 + std::cos(kPi / 2) * 40 * 0.5));
+  EXPECT_EQ(game.ship.vx, ToF32(3 + Cos(kPi / 2) * 40 * 0.5));
   EXPECT_EQ(game.ship.vy, 20);
 }
 

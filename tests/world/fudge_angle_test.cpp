@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "rules/numbers.h"
+#include "rules/trig.h"
 
 namespace zodavezo {
 namespace {
@@ -16,8 +17,8 @@ double Degrees(double a) { return a * kPi / 180; }
 TEST(FudgeAngle, ExactDegrees) {
   for (int a : {0, 1, 45, 90, 179, 180, 270, 359}) {
     const double b = Degrees(a);
-    EXPECT_EQ(FudgeAngle(std::cos(b), std::sin(b)), b) << a;
-    EXPECT_EQ(FudgeAngle(std::cos(b) * 200, std::sin(b) * 200), b) << a;
+    EXPECT_EQ(FudgeAngle(Cos(b), Sin(b)), b) << a;
+    EXPECT_EQ(FudgeAngle(Cos(b) * 200, Sin(b) * 200), b) << a;
   }
 }
 
@@ -37,7 +38,7 @@ TEST(FudgeAngle, HalfDegreeTieGoesToLowerDegree) {
   for (const Case c :
        {Case{0.5, 0}, Case{1.5, 1}, Case{45.5, 45}, Case{180.5, 180}, Case{359.5, 0}}) {
     const double b = Degrees(c.half_way);
-    EXPECT_EQ(FudgeAngle(std::cos(b), std::sin(b)), Degrees(c.expected)) << c.half_way;
+    EXPECT_EQ(FudgeAngle(Cos(b), Sin(b)), Degrees(c.expected)) << c.half_way;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/numbers.h"
+#include "rules/trig.h"
 #include "sim/scripted_platform.h"
 #include "world/world_test_platform.h"
 
@@ -133,8 +134,8 @@ TEST(Pool, DrawsDefaultsInOrderXYDirVelSize) {
   EXPECT_EQ(s.x, 397);
   EXPECT_EQ(s.y, 150);
   EXPECT_EQ(s.dir, dir);
-  EXPECT_EQ(s.vx, ToF32(std::cos(dir) * 52.5));
-  EXPECT_EQ(s.vy, ToF32(std::sin(dir) * 52.5));
+  EXPECT_EQ(s.vx, ToF32(Cos(dir) * 52.5));
+  EXPECT_EQ(s.vy, ToF32(Sin(dir) * 52.5));
   EXPECT_EQ(s.size, 16);  // 15.5, to the even neighbour
   EXPECT_EQ(s.life, 0);
   EXPECT_TRUE(s.active);

@@ -1,0 +1,9 @@
+// Systems whose windows do not disappear under a running program: nothing to
+// watch for.
+#include "sdl/display_loss.h"
+
+namespace zodavezo {
+
+void EndGameOnLostDisplay(SDL_Window*) {}
+
+}  // namespace zodavezo
