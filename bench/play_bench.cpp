@@ -53,6 +53,7 @@ class RecordingPlatform : public zodavezo::Platform {
   void WaitStartTimer(int32_t interval_ms) override { real_.WaitStartTimer(interval_ms); }
   float RandomUnit() override { return real_.RandomUnit(); }
   void ReseedRandom() override { real_.ReseedRandom(); }
+  uint32_t NewSeed() override { return real_.NewSeed(); }
   void Refresh(const zodavezo::Canvas& canvas) override {
     real_.Refresh(canvas);
     frames_.push_back(SteadySeconds());

@@ -3,11 +3,12 @@
 # and UBSan, replays the inputs of every fault found before, then runs each
 # target for SECONDS (default 300) on its corpus.
 #
-#   bash scripts/fuzz.sh [SECONDS] [play|script]
+#   bash scripts/fuzz.sh [SECONDS] [play|script|tape]
 #
 #   play    plays runs of the game from arbitrary key presses and pass times,
 #           checking the state's invariants after every pass
 #   script  reads and runs arbitrary zodavezo-sim scripts
+#   tape    reads and replays arbitrary tapes (zodavezo-sim --tape)
 #
 # The corpus grows in $FUZZ_BUILD_DIR/corpus (default build-fuzz), seeded
 # from fuzz/corpus and the scenarios of tests/scenarios; an input that fails
@@ -18,18 +19,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-300}
-targets=${2:-play script}
+targets=${2:-play script tape}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZODAVEZO_FUZZ=ON -DZODAVEZO_WERROR=ON -DZODAVEZO_TESTS=OFF -DZODAVEZO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target zodavezo-fuzz-play zodavezo-fuzz-script \
-  zodavezo-fuzz-seed
+  zodavezo-fuzz-tape zodavezo-fuzz-seed zodavezo-fuzz-tape-seed
 
-mkdir -p "$build/corpus/play" "$build/corpus/script" "$build/artifacts"
+mkdir -p "$build/corpus/play" "$build/corpus/script" "$build/corpus/tape" "$build/artifacts"
 for script in tests/scenarios/*.sim; do
   "$build/zodavezo-fuzz-seed" "$script" "$build/corpus/play/scenario-$(basename "$script" .sim)"
+  "$build/zodavezo-fuzz-tape-seed" "$script" "$build/corpus/tape/scenario-$(basename "$script" .sim)"
 done
 
 # Options of every run: one input must not take 10 s, nor 2 GB.
@@ -54,6 +56,8 @@ for target in $targets; do
       options+=(-max_len=4096 -dict=fuzz/script.dict)
       seeds+=(tests/scenarios)
       ;;
+    # The scenarios' tapes run to a few thousand lines.
+    tape) options+=(-max_len=16384) ;;
   esac
   echo "fuzz: $target for ${seconds}s"
   if ! nice -n 10 "$binary" "${options[@]}" "$build/corpus/$target" "${seeds[@]}"; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with warnings as
 # errors (end-to-end tests of the real window and the package included), a
-# short run of both fuzz targets, then the unit and scenario tests again under
+# short run of every fuzz target, then the unit and scenario tests again under
 # AddressSanitizer and UBSan in a build of the core alone (no SDL, no
 # fontconfig: the face compiled in), whose summary closes the output.
 set -euo pipefail

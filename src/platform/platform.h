@@ -60,8 +60,13 @@ class Platform {
   virtual void WaitStartTimer(int32_t interval_ms) = 0;
   // The next number of a uniform generator, in [0, 1), never 1.
   virtual float RandomUnit() = 0;
-  // Reseeds the generator (from the clock, on the real platform).
+  // Reseeds the generator with NewSeed(): every platform does it that way, so
+  // a platform that wraps another learns each seed from it, or hands out
+  // seeds of its own (a recorded run's, on replay).
   virtual void ReseedRandom() = 0;
+  // A seed for the generator's next run: from the clock on the real
+  // platform, the script's own in the headless runner.
+  virtual uint32_t NewSeed() = 0;
   // Ends the program at once: no further frames or events run.
   [[noreturn]] void QuitNow() { throw QuitRequest{}; }
   // Shows the picture (Refresh): the whole frame at once, never half drawn.

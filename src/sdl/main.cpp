@@ -1,10 +1,15 @@
-// The game: one window, the keyboard and the clock. It reads no arguments and
-// prints nothing unless it cannot start.
+// The game: one window, the keyboard and the clock. It prints nothing unless
+// it cannot start or is asked to (sdl/options.h): it can record the run on a
+// tape, write zodavezo-sim's trace of it, or show a recorded run instead.
 // On Windows SDL.h renames main to SDL_main, which SDL2main's WinMain calls.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,17 +19,84 @@
 #include "platform/canvas.h"
 #include "platform/platform.h"
 #include "run/game.h"
+#include "sdl/options.h"
 #include "sdl/sdl_platform.h"
 #include "sdl/startup_error.h"
+#include "sim/trace.h"
+#include "sim/traced_play.h"
+#include "tape/recording_platform.h"
+#include "tape/replaying_platform.h"
+#include "tape/tape_error.h"
+#include "tape/tape_reader.h"
+#include "tape/tape_writer.h"
 #include "text/freetype_font.h"
 
 namespace {
 
 constexpr int kIconSize = 64;  // pixels a side
 
+constexpr int kExitBadInput = 2;  // a bad command line, or a tape that does not read
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// Opens the file an option names; an option not given opens nothing.
+bool OpenNamed(const std::string& path, const char* mode, File* file) {
+  if (path.empty()) return true;
+  file->reset(std::fopen(path.c_str(), mode));
+  if (*file != nullptr) return true;
+  std::cerr << "zodavezo: cannot open " << path << ": " << std::strerror(errno) << '\n';
+  return false;
+}
+
+// Plays on the real platform, or shows the tape on it. Every clock reading
+// the game gets goes through the recorder or the replayer, which keep the
+// last one for the trace. Returns false when the trace cannot be written.
+bool PlayOn(zodavezo::SdlPlatform& window, zodavezo::Canvas& canvas, std::FILE* tape_file,
+            std::FILE* record_file, zodavezo::TraceWriter* trace, bool* tape_written) {
+  if (tape_file != nullptr) {
+    zodavezo::TapeReader tape(tape_file);
+    tape.ReadHeader();  // read before: CheckTape has accepted it
+    zodavezo::ReplayingPlatform replaying(tape, &window);
+    zodavezo::Game game(replaying, canvas);
+    return zodavezo::PlayTraced(
+        game, [&] { return replaying.last_reading(); }, trace);
+  }
+  if (record_file == nullptr && trace == nullptr) {
+    zodavezo::Game game(window, canvas);
+    return zodavezo::PlayTraced(
+        game, [] { return 0.0; }, nullptr);
+  }
+  // Tracing alone records too, on no file, for the clock readings.
+  zodavezo::TapeWriter tape(record_file);
+  bool traced = false;
+  {
+    zodavezo::RecordingPlatform recording(window, tape);
+    zodavezo::Game game(recording, canvas);
+    traced = zodavezo::PlayTraced(
+        game, [&] { return recording.last_reading(); }, trace);
+  }
+  *tape_written = !tape.failed();
+  return traced;
+}
+
 // Runs the game until it quits; returns the program's exit status.
-int Play() {
+int Play(const zodavezo::Options& options) {
+  File replay_file;
+  File record_file;
+  File trace_file;
+  if (!OpenNamed(options.replay, "rb", &replay_file) ||
+      !OpenNamed(options.record, "wb", &record_file) ||
+      !OpenNamed(options.trace, "wb", &trace_file)) {
+    return 1;
+  }
   std::string error;
+  if (replay_file != nullptr && !zodavezo::CheckTape(replay_file.get(), &error)) {
+    std::cerr << "zodavezo: " << options.replay << ":" << error << '\n';
+    return kExitBadInput;
+  }
   std::unique_ptr<zodavezo::Font> font = zodavezo::Font::Open(&error);
   if (font == nullptr) {
     zodavezo::ReportStartupError(error);
@@ -38,22 +110,45 @@ int Play() {
     zodavezo::ReportStartupError("cannot open the window: " + error);
     return 1;
   }
+  std::unique_ptr<zodavezo::TraceWriter> trace;
+  if (trace_file != nullptr) trace = std::make_unique<zodavezo::TraceWriter>(trace_file.get());
+  bool tape_written = true;
+  bool traced = true;
   try {
-    zodavezo::Game game(*platform, canvas);
-    game.StartUp();
-    for (;;) game.RunPass();
-  } catch (const zodavezo::QuitRequest&) {
-    // Exit or a close request. Unwinding to here closes the window and SDL
-    // on the way out.
+    // Exit, a close request or the end of a replay return from here;
+    // unwinding closes the window and SDL on the way out.
+    traced =
+        PlayOn(*platform, canvas, replay_file.get(), record_file.get(), trace.get(), &tape_written);
+  } catch (const zodavezo::TapeError& mismatch) {
+    std::cerr << "zodavezo: " << options.replay << ":" << mismatch.what() << '\n';
+    return kExitBadInput;
+  }
+  if (trace != nullptr && (!trace->Flush() || !traced)) {
+    std::cerr << "zodavezo: cannot write the trace to " << options.trace << '\n';
+    return 1;
+  }
+  if (!tape_written) {
+    std::cerr << "zodavezo: cannot write the tape to " << options.record << '\n';
+    return 1;
   }
   return 0;
 }
 
 }  // namespace
 
-int main(int, char*[]) {
+int main(int argc, char* argv[]) {
+  const zodavezo::ParsedOptions parsed =
+      zodavezo::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "zodavezo: " << parsed.error << '\n' << zodavezo::kUsage;
+    return kExitBadInput;
+  }
+  if (parsed.options.help) {
+    std::cout << zodavezo::kUsage;
+    return 0;
+  }
   try {
-    return Play();
+    return Play(parsed.options);
   } catch (const std::exception& failure) {
     std::cerr << "zodavezo: " << failure.what() << '\n';
     return 1;

@@ -1,6 +1,6 @@
 // SdlPlatform: the real platform. One fixed 794 x 600 window on SDL2 that
 // shows the canvas, the keyboard as Windows virtual-key codes, the monotonic
-// clock, sleeping and a std::mt19937 reseeded from the clock.
+// clock, sleeping and the generator seeded from the clock.
 //
 //   std::string error;
 //   std::unique_ptr<SdlPlatform> platform = SdlPlatform::Open(icon, icon_size, &error);
@@ -17,11 +17,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/seeded_random.h"
 
 namespace zodavezo {
 
@@ -49,6 +49,8 @@ class SdlPlatform : public Platform {
   void WaitStartTimer(int32_t interval_ms) override;
   float RandomUnit() override;
   void ReseedRandom() override;
+  // The raw monotonic count (nanoseconds since boot), folded to 32 bits.
+  uint32_t NewSeed() override;
   void Refresh(const Canvas& canvas) override;
   void SetEventHandler(EventHandler* handler) override { handler_ = handler; }
 
@@ -74,7 +76,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<Window> window_;
   EventHandler* handler_ = nullptr;
   std::chrono::steady_clock::time_point start_;
-  std::mt19937 generator_;
+  SeededRandom random_;
   // What PollKey reports: keys down as of the last event pump, and keys
   // pressed since their previous poll.
   std::array<bool, kKeyCodeCount> key_down_{};

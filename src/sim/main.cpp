@@ -1,10 +1,12 @@
 // zodavezo-sim SCRIPT: runs the game headless against a scripted keyboard and
 // a virtual clock, printing the whole game state after every pass as one JSON
 // object a line. SCRIPT is a file path, or - for standard input.
+// zodavezo-sim --tape FILE replays a recorded run and prints its trace.
 //
 // Exit status: 0 when the script ran to its end or the game quit, 1 when it
 // could not run on (no font, a snapshot not written), 2 when the script could
-// not be read or did not pass its check.
+// not be read or did not pass its check (or the tape did not read, or did not
+// fit the game).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "sim/runner.h"
 #include "sim/script.h"
+#include "sim/tape_run.h"
 #include "sim/trace.h"
 
 namespace {
@@ -41,9 +44,33 @@ bool ReadScriptText(const std::string& source, std::string* text, std::string* e
   return !failed;
 }
 
+int ReplayTape(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "zodavezo-sim: cannot read %s: %s\n", path, std::strerror(errno));
+    return zodavezo::kExitBadScript;
+  }
+  zodavezo::TraceWriter trace(stdout);
+  std::string error;
+  int status = zodavezo::kExitOk;
+  try {
+    status = zodavezo::RunTape(file, trace, &error);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    status = zodavezo::kExitFailed;
+  }
+  std::fclose(file);
+  trace.Flush();
+  if (!error.empty()) std::fprintf(stderr, "zodavezo-sim: %s:%s\n", path, error.c_str());
+  return status;
+}
+
 int Main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--tape") == 0) return ReplayTape(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: zodavezo-sim SCRIPT   (a file path, or - for standard input)\n");
+    std::fprintf(stderr,
+                 "usage: zodavezo-sim SCRIPT       (a file path, or - for standard input)\n"
+                 "       zodavezo-sim --tape FILE  (replays a recorded run)\n");
     return zodavezo::kExitBadScript;
   }
   std::string text;

@@ -8,10 +8,13 @@
 #include "platform/canvas.h"
 #include "png/png_file.h"
 #include "sim/scripted_platform.h"
+#include "tape/recording_platform.h"
 #include "text/freetype_font.h"
 
 namespace zodavezo {
 namespace {
+
+constexpr char kTraceWriteError[] = "cannot write the trace to standard output";
 
 // Draws lazily. A pass keeps a copy of the state it would draw; the picture
 // is rasterized from it only when a snapshot asks for it. Draw begins with
@@ -46,12 +49,15 @@ class LazyFrame : public FrameDrawer {
 // One run of a script: the platform, the picture and the game it drives.
 class ScriptRun {
  public:
-  ScriptRun(const Script& script, Font& font, TraceWriter& trace)
+  // With a tape, the game plays through a recorder writing to it.
+  ScriptRun(const Script& script, Font& font, TraceWriter& trace, TapeWriter* tape = nullptr)
       : script_(script),
         platform_(script.seed, script.clock),
+        recorder_(tape != nullptr ? std::make_unique<RecordingPlatform>(platform_, *tape)
+                                  : nullptr),
         canvas_(font),
         frame_(canvas_, platform_),
-        game_(platform_, canvas_, &frame_),
+        game_(GamePlatform(), canvas_, &frame_),
         trace_(trace) {}
 
   // Runs every command; a quit ends the run early with status 0.
@@ -102,13 +108,13 @@ class ScriptRun {
       if (!ClockReadable(command, error)) return false;
       started_ = true;
       game_.StartUp();
-      WriteState("start");
+      if (!WriteState("start", error)) return false;
     }
     for (int64_t i = 0; i < command.count; ++i) {
       if (!ClockReadable(command, error)) return false;
       ++pass_;
       game_.RunPass();
-      WriteState(PhaseName(game_.phase()));
+      if (!WriteState(PhaseName(game_.phase()), error)) return false;
     }
     return true;
   }
@@ -125,8 +131,14 @@ class ScriptRun {
     return false;
   }
 
-  void WriteState(std::string_view phase) {
-    trace_.WriteState(pass_, phase, platform_.clock(), game_.state(), game_.pacing());
+  // False, with the message, once the trace cannot be written: no pass runs
+  // after that.
+  bool WriteState(std::string_view phase, std::string* error) {
+    const double clock = recorder_ != nullptr ? recorder_->last_reading() : platform_.clock();
+    trace_.WriteState(pass_, phase, clock, game_.state(), game_.pacing());
+    if (!trace_.failed()) return true;
+    *error = kTraceWriteError;
+    return false;
   }
 
   bool Snapshot(const Command& command, std::string* error) {
@@ -136,8 +148,14 @@ class ScriptRun {
     return false;
   }
 
+  Platform& GamePlatform() {
+    if (recorder_ != nullptr) return *recorder_;
+    return platform_;
+  }
+
   const Script& script_;
   ScriptedPlatform platform_;
+  std::unique_ptr<RecordingPlatform> recorder_;
   Canvas canvas_;
   LazyFrame frame_;
   Game game_;
@@ -146,21 +164,30 @@ class ScriptRun {
   int64_t pass_ = 0;  // the pass under way, or the last one run; 0 before the first
 };
 
-}  // namespace
-
-int RunScript(const Script& script, TraceWriter& trace, std::string* error) {
+// A script's run, recorded on `tape` when one is given.
+int RunScriptOn(const Script& script, TapeWriter* tape, TraceWriter& trace, std::string* error) {
   std::string font_error;
   const std::unique_ptr<Font> font = Font::Open(&font_error);
   if (font == nullptr) {
     *error = font_error;
     return kExitFailed;
   }
-  const int status = ScriptRun(script, *font, trace).Run(error);
+  const int status = ScriptRun(script, *font, trace, tape).Run(error);
   if (!trace.Flush() && status == kExitOk) {
-    *error = "cannot write the trace to standard output";
+    *error = kTraceWriteError;
     return kExitFailed;
   }
   return status;
+}
+
+}  // namespace
+
+int RunScript(const Script& script, TraceWriter& trace, std::string* error) {
+  return RunScriptOn(script, nullptr, trace, error);
+}
+
+int RecordScript(const Script& script, TapeWriter& tape, TraceWriter& trace, std::string* error) {
+  return RunScriptOn(script, &tape, trace, error);
 }
 
 }  // namespace zodavezo

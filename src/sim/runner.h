@@ -12,6 +12,7 @@
 
 #include "sim/script.h"
 #include "sim/trace.h"
+#include "tape/tape_writer.h"
 
 namespace zodavezo {
 
@@ -25,5 +26,11 @@ inline constexpr int kExitBadScript = 2;  // the script did not pass its check
 // program's exit status; on failure sets `error` to the message. The trace is
 // flushed before returning.
 int RunScript(const Script& script, TraceWriter& trace, std::string* error);
+
+// The same run, recorded on `tape` through a RecordingPlatform, the way the
+// game records: the trace's clock is then the last reading the game got, as
+// in the game's own trace and a replay's. A recorded script is a tape for
+// the tests, the fuzzer's corpus and the measure of a tape's size.
+int RecordScript(const Script& script, TapeWriter& tape, TraceWriter& trace, std::string* error);
 
 }  // namespace zodavezo

@@ -5,7 +5,7 @@
 namespace zodavezo {
 
 ScriptedPlatform::ScriptedPlatform(uint32_t seed, double clock_seconds)
-    : seed_(seed), generator_(seed), clock_(clock_seconds) {}
+    : seed_(seed), random_(seed), clock_(clock_seconds) {}
 
 float ScriptedPlatform::ClockSeconds() { return ToF32(clock_); }
 
@@ -38,10 +38,10 @@ void ScriptedPlatform::WaitStartTimer(int32_t interval_ms) {
 
 float ScriptedPlatform::RandomUnit() {
   ++randoms_drawn_;
-  return UnitFromRandomBits(static_cast<uint32_t>(generator_()));
+  return random_.Unit();
 }
 
-void ScriptedPlatform::ReseedRandom() { generator_.seed(seed_); }
+void ScriptedPlatform::ReseedRandom() { random_.Seed(NewSeed()); }
 
 void ScriptedPlatform::Refresh(const Canvas&) { ++refresh_count_; }
 

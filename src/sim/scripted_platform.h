@@ -1,6 +1,6 @@
 // ScriptedPlatform: the platform of the headless runner and of the tests. A
 // virtual clock that only sleeping moves, polled keys set by hand, a queue of
-// key and close events, and a seeded std::mt19937.
+// key and close events, and the generator seeded with the script's seed.
 //
 //   ScriptedPlatform platform(/*seed=*/7, /*clock=*/1000);
 //   platform.Hold(vk::kSpace);
@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <random>
 #include <set>
 
 #include "platform/platform.h"
+#include "platform/seeded_random.h"
 
 namespace zodavezo {
 
@@ -29,6 +29,7 @@ class ScriptedPlatform : public Platform {
   void WaitStartTimer(int32_t interval_ms) override;
   float RandomUnit() override;
   void ReseedRandom() override;
+  uint32_t NewSeed() override { return seed_; }
   void Refresh(const Canvas& canvas) override;
   void SetEventHandler(EventHandler* handler) override { handler_ = handler; }
 
@@ -52,7 +53,7 @@ class ScriptedPlatform : public Platform {
   static constexpr int kCloseEvent = -1;
 
   uint32_t seed_;
-  std::mt19937 generator_;
+  SeededRandom random_;
   double clock_;
   double work_ = 0.005;  // seconds
   std::set<int> down_;

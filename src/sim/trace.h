@@ -47,6 +47,9 @@ class TraceWriter {
   void WriteQuit(int64_t pass);
   // Writes out everything buffered. False once any write has failed.
   bool Flush();
+  // Whether a write has failed: a run stops at the first one, since nothing
+  // it prints from then on can be read.
+  bool failed() const { return failed_; }
 
  private:
   void FlushWhenFull();

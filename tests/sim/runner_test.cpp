@@ -1,6 +1,8 @@
 // The runner end to end: the built zodavezo-sim on small scripts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -133,6 +135,26 @@ bool IsPng794x600(const std::string& path) {
   // Signature, then the IHDR chunk with width and height big-endian.
   return head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0 &&
          head.compare(16, 8, std::string("\0\0\x03\x1a\0\0\x02\x58", 8)) == 0;
+}
+
+// The trace's first failed write ends the run: the snapshot after the
+// frames would show that they all ran on regardless.
+TEST(Runner, StopsAtTheFirstFailedWriteOfTheTrace) {
+  const std::string dir = MakeTempDir();
+  const std::string script = dir + "/long.sim";
+  const std::string snapshot = dir + "/after.png";
+  std::ofstream(script) << "frames 30000\nsnapshot " << snapshot << "\n";
+  const std::string command =
+      std::string("'") + ZODAVEZO_SIM_BINARY + "' '" + script + "' >/dev/full 2>'" + dir + "/err'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream err(dir + "/err");
+  std::string message;
+  std::getline(err, message);
+  EXPECT_EQ(message, "zodavezo-sim: cannot write the trace to standard output");
+  EXPECT_FALSE(std::filesystem::exists(snapshot));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Runner, SnapshotWritesAPngBeforeAndAfterTheFirstFrames) {

@@ -1,0 +1,37 @@
+// The game's command line. Without options it just plays.
+//
+//   zodavezo --record FILE   plays and records the run on a tape
+//   zodavezo --trace FILE    plays and writes zodavezo-sim's trace of the run
+//   zodavezo --replay FILE   shows a recorded run in the window
+//
+//   const ParsedOptions parsed = ParseOptions({argv + 1, argv + argc});
+//   if (!parsed.error.empty()) { print parsed.error and kUsage; exit 2 }
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zodavezo {
+
+inline constexpr char kUsage[] =
+    "usage: zodavezo [--record FILE] [--trace FILE]\n"
+    "       zodavezo --replay FILE [--trace FILE]\n"
+    "  --record FILE  record the run on a tape (to attach to a bug report)\n"
+    "  --trace FILE   write the state after every pass, as zodavezo-sim prints it\n"
+    "  --replay FILE  show a recorded run; Escape or closing the window stops it\n";
+
+struct Options {
+  std::string record;  // empty when not asked for
+  std::string trace;
+  std::string replay;
+  bool help = false;  // --help: print the usage and exit 0
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // what is wrong with the command line; empty when nothing
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+}  // namespace zodavezo

@@ -1,0 +1,20 @@
+// PlayTraced: plays a game from its start-up until it quits, writing the
+// runner's trace of it: the pass-0 line after the start-up, one line after
+// every pass, the quit line. The game's --trace and zodavezo-sim --tape
+// both play through it, so their traces of one run are the same bytes.
+//
+//   PlayTraced(game, [&] { return platform.last_reading(); }, &trace);
+#pragma once
+
+#include <functional>
+
+#include "run/game.h"
+#include "sim/trace.h"
+
+namespace zodavezo {
+
+// `clock` gives each line's clock. Without a trace it only plays. Returns
+// false as soon as a trace line cannot be written: no pass runs after that.
+bool PlayTraced(Game& game, const std::function<double()>& clock, TraceWriter* trace);
+
+}  // namespace zodavezo

@@ -1,0 +1,92 @@
+"""Record and replay on the real window: a run played with --record and
+--trace, replayed by zodavezo-sim --tape and by the game's own --replay,
+prints the very same trace."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_support as e2e  # noqa: E402
+
+EXIT_TIMEOUT = 10    # seconds for the game to end once asked to
+REPLAY_TIMEOUT = 60  # seconds for a replay at the recorded pace, and more
+
+
+def run_game(session, xvfb, *args):
+    """Starts the game with these arguments; it is stopped with the test."""
+    game = e2e.Game([session.game_binary, *args], xvfb.env(), xvfb)
+    session._started.append(game)
+    return game
+
+
+def first_difference(expected, got):
+    for number, (one, other) in enumerate(zip(expected.splitlines(), got.splitlines()), 1):
+        if one != other:
+            return "line %d: %.200s ... against %.200s ..." % (number, one, other)
+    return "lengths %d and %d lines" % (len(expected.splitlines()), len(got.splitlines()))
+
+
+def test_a_recorded_run_replays_to_the_games_own_trace(session):
+    xvfb = session.start_xvfb()
+    with tempfile.TemporaryDirectory() as folder:
+        tape = os.path.join(folder, "run.tape")
+        trace = os.path.join(folder, "run.trace")
+        game = run_game(session, xvfb, "--record", tape, "--trace", trace)
+        window = game.wait_for_window()
+        window.wait_for_first_frame()
+        window.hold("Left", "space")
+        time.sleep(1)
+        window.release("Left", "space")
+        window.press("p", "p", "l", "Right", "Right")
+        # Exit from the menu; should a rock have ended the run meanwhile
+        # (its menu has another entry selected), the close request ends it.
+        window.press("Escape", "Up")
+        time.sleep(0.3)
+        window.press("Return")
+        status = game.exit_status(EXIT_TIMEOUT)
+        if status is None:
+            window.send_close_request()
+            status = game.exit_status(EXIT_TIMEOUT)
+        e2e.check(status == 0, "exit status %s (%s)" % (status, game.log_tail()))
+        with open(trace, "rb") as file:
+            played = file.read().decode()
+        e2e.check(played.rstrip().endswith("}") and '"quit":true' in played.splitlines()[-1],
+                  "the game's trace does not end with its quit")
+
+        sim = os.path.join(os.path.dirname(session.game_binary), "zodavezo-sim")
+        replay = subprocess.run([sim, "--tape", tape], capture_output=True, timeout=60)
+        e2e.check(replay.returncode == 0, "zodavezo-sim --tape: status %d, %s" % (
+            replay.returncode, replay.stderr.decode(errors="replace")))
+        replayed = replay.stdout.decode()
+        e2e.check(replayed == played, "the replay's trace differs: " +
+                  first_difference(played, replayed))
+
+        # The game's own replay, in the window at the recorded pace, ends
+        # with the recorded Exit.
+        shown_trace = os.path.join(folder, "shown.trace")
+        shown = run_game(session, xvfb, "--replay", tape, "--trace", shown_trace)
+        status = shown.exit_status(REPLAY_TIMEOUT)
+        e2e.check(status == 0, "--replay: exit status %s (%s)" % (status, shown.log_tail()))
+        with open(shown_trace, "rb") as file:
+            shown_text = file.read().decode()
+        e2e.check(shown_text == played, "the shown replay's trace differs: " +
+                  first_difference(played, shown_text))
+        print("     %d passes, a tape of %d bytes" % (
+            len(played.splitlines()) - 2, os.path.getsize(tape)), flush=True)
+
+
+def test_unknown_options_print_the_usage_and_exit_2(session):
+    xvfb = session.start_xvfb()
+    game = run_game(session, xvfb, "--fast")
+    status = game.exit_status(EXIT_TIMEOUT)
+    e2e.check(status == 2, "exit status %s" % status)
+    e2e.check("unknown option --fast" in game.stderr() and "usage:" in game.stderr(),
+              "stderr: %r" % game.stderr())
+
+
+if __name__ == "__main__":
+    e2e.main([test_a_recorded_run_replays_to_the_games_own_trace,
+              test_unknown_options_print_the_usage_and_exit_2])
