@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -79,7 +80,11 @@ bool SaveIcon(const std::string& path, const std::vector<uint8_t>& rgb, int size
   }
   const bool written = WriteSquarePng(file.get(), rgb, size);
   const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
+  // std::filesystem's rename replaces an older icon on Windows too, where
+  // the C library's refuses to.
+  std::error_code renamed;
+  if (written && closed) std::filesystem::rename(partial, path, renamed);
+  if (!written || !closed || renamed) {
     std::cerr << "zodavezo-icon: cannot write " << path << '\n';
     std::remove(partial.c_str());
     return false;

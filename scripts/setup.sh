@@ -17,6 +17,11 @@ packages=(
   xvfb xauth xdotool imagemagick python3-xlib
   # building and checking the Debian package
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # the Windows build (its libraries are built from Debian's sources) and its
+  # tests under Wine, with a small window manager for Wine's windows
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis evilwm
+  # the browser build and its tests in headless Chromium
+  emscripten binaryen chromium
 )
 
 missing=()

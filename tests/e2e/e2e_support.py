@@ -23,9 +23,15 @@ new game when a rock ends a run before the test is done with it.
     if __name__ == "__main__":
         e2e.main([test_opens_black])   # argv[1] is the game binary
 
+A binary whose name ends in .exe is the Windows build: it runs under Wine
+(the environment of scripts/deps/wine-env.sh) on the same Xvfb, with a small
+window manager there too, its snapshots come from zodavezo-sim.exe under Wine,
+and the tests of WINE_SKIPS are left out.
+
 Runs with /usr/bin/python3: the standard library and python3-xlib only.
 """
 
+import fcntl
 import os
 import re
 import select
@@ -108,6 +114,7 @@ class Xvfb:
     root window is white, so whatever the game leaves unpainted shows."""
 
     def __init__(self, width=1024, height=768, depth=24):
+        self._window_manager = None
         read_end, write_end = os.pipe()
         self._log = tempfile.TemporaryFile()
         # -displayfd: the server picks a free display and writes its number.
@@ -152,6 +159,25 @@ class Xvfb:
         self.x.change_keyboard_control(auto_repeat_mode=mode)
         self.x.sync()
 
+    def start_window_manager(self):
+        """Starts evilwm on the server. Wine needs one: without it a closed
+        window ends its process only after a 2 s wait, and the keyboard
+        focus, once lost, never comes back."""
+        # evilwm's default font is not among Xvfb's; "fixed" always is.
+        self._window_manager = subprocess.Popen(
+            ["evilwm", "-fn", "fixed"], env=self.env(), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=self._log)
+        # Windows mapped before it has selected SubstructureRedirect on the
+        # root would go unmanaged; that selection makes the root's event
+        # mask include it.
+        redirect = X.SubstructureRedirectMask
+        started = wait_until(
+            lambda: self._window_manager.poll() is not None
+            or self.x.screen().root.get_attributes().all_event_masks & redirect,
+            XVFB_START_TIMEOUT)
+        if not started or self._window_manager.poll() is not None:
+            raise RuntimeError("evilwm did not start: " + self.log())
+
     def log(self):
         self._log.seek(0)
         return self._log.read().decode(errors="replace")
@@ -163,6 +189,8 @@ class Xvfb:
         self._process.wait(STOP_TIMEOUT)
 
     def stop(self):
+        if self._window_manager is not None:
+            _stop_process(self._window_manager)
         if self._connection is not None:
             try:
                 self._connection.close()
@@ -199,18 +227,117 @@ def _stop_process(process):
         process.wait()
 
 
+# --- Wine --------------------------------------------------------------------
+
+WINE_ENV_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                               os.pardir, os.pardir, "scripts", "deps", "wine-env.sh")
+# Seconds the wineserver lives on after its last program, so that a run
+# killed outright (CTest's timeout) leaves nothing behind for long.
+WINESERVER_LINGER = 10
+
+
+def is_windows_build(binary):
+    return binary.lower().endswith(".exe")
+
+
+class Wine:
+    """The Wine prefix of scripts/deps/wine-env.sh and its wineserver, kept
+    up from the first test of a run to the last.
+
+    The prefix and its server are shared with every other user of them
+    (cmake/toolchains/wine-run.sh, other test runs): like them, this run
+    holds a shared lock on $WINEPREFIX.users while it uses the server, and
+    stops the server at its end only if it can then take that lock
+    exclusively, so one run never kills another's programs."""
+
+    def __init__(self):
+        # The shell file is the one place that knows the setup; take its
+        # environment as it leaves it (and the prefix made, if it was not).
+        listing = subprocess.run(
+            ["bash", "-c", 'source "$0" && zodavezo_wine_init >&2 && env -0',
+             WINE_ENV_SCRIPT], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, timeout=300)
+        if listing.returncode != 0:
+            raise RuntimeError("Wine's environment: " + listing.stderr.decode(
+                errors="replace"))
+        self.env = dict(item.split("=", 1)
+                        for item in listing.stdout.decode().split("\0") if "=" in item)
+        self.loader = self.env["ZODAVEZO_WINE"]
+        self._server = self.env["WINESERVER"]
+        # Python's files are not inherited by the programs it starts, so no
+        # Wine helper can keep this run's share of the lock.
+        self._users = open(self.env["WINEPREFIX"] + ".users", "a")
+        fcntl.flock(self._users, fcntl.LOCK_SH)
+        # The server and the helpers that the first program of a session
+        # starts, with their output on /dev/null: helpers keep the output
+        # they inherit open as long as the server lives, and a pipe read to
+        # its end (a runner's stderr, CTest's output) would wait for them.
+        # Harmless when the server runs already.
+        self._quietly([self._server, "-p%d" % WINESERVER_LINGER])
+        self._quietly([self.loader, "cmd.exe", "/c", "exit"])
+
+    def command(self, binary, *args):
+        return [self.loader, binary, *args]
+
+    def environment(self, env):
+        """`env` with Wine's variables added."""
+        return {**env, **{name: value for name, value in self.env.items()
+                          if name.startswith("WINE")}}
+
+    def _quietly(self, command):
+        # Nothing of it has a window; no display of anyone else's is used.
+        env = {name: value for name, value in self.env.items() if name != "DISPLAY"}
+        subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=60)
+
+    def stop(self):
+        """Lets go of the server; stops it, and waits until it is gone,
+        when no other run uses it."""
+        fcntl.flock(self._users, fcntl.LOCK_UN)
+        try:
+            fcntl.flock(self._users, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            pass  # in use by another run, which stops it when done
+        else:
+            self._quietly([self._server, "-k"])
+            self._quietly([self._server, "-w"])
+        self._users.close()
+
+
+# Tests of what only the Linux build does, left out for the Windows build:
+# there Wine's own X11 driver, not the game, talks to the X server.
+WINE_SKIPS = {
+    "test_losing_the_display_ends_the_game_with_a_message":
+        "a lost X server is met by Wine, not by the game's code",
+    "test_a_display_that_is_not_there_is_named":
+        "a missing X display is met by Wine, not by the game's code",
+    "test_without_a_display_it_says_so":
+        "without DISPLAY Wine itself cannot start the program",
+    "test_without_a_font_it_says_so":
+        "the Windows build embeds its face; it never asks fontconfig",
+    "test_window_class_names_the_game":
+        "Wine names the window's WM_CLASS after the .exe",
+    "test_icon_is_the_ship_on_black":
+        "Wine hands the X server its own 32 x 32 copy of the icon",
+}
+
+
 # --- The game ----------------------------------------------------------------
 
 
 class Game:
     """The game as a running process, its output kept in files."""
 
-    def __init__(self, binary, env, xvfb=None):
+    def __init__(self, command, env, xvfb=None):
+        """Runs `command`, the game binary's path and any launcher before it."""
         self.xvfb = xvfb
+        # Files, not pipes: helpers that Wine starts inherit them and may
+        # outlive the game.
         self._stdout = tempfile.TemporaryFile()
         self._stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
-            [binary], env=env, stdin=subprocess.DEVNULL,
+            command, env=env, stdin=subprocess.DEVNULL,
             stdout=self._stdout, stderr=self._stderr)
 
     @property
@@ -233,6 +360,14 @@ class Game:
 
     def stderr(self):
         return _read_all(self._stderr)
+
+    def log_tail(self, lines=20):
+        """The last lines of what the game wrote, for a failed test."""
+        return "\n".join(
+            "%s of %s:\n%s" % (name, self.process.args, "\n".join(
+                text.splitlines()[-lines:]))
+            for name, text in (("stdout", self.stdout()), ("stderr", self.stderr()))
+            if text)
 
     def wait_for_window(self, timeout=WINDOW_TIMEOUT):
         """The game's window once it is on screen; fails the test otherwise."""
@@ -386,10 +521,10 @@ class Window:
 
     def wait_for_first_frame(self, timeout=WINDOW_TIMEOUT):
         """Waits until the game has drawn its first frame (the window shows
-        more than black: the gauges at least), that is until the start-up
-        wait is over and keys act on the game. Fails the test otherwise."""
-        picture = self.wait_for_picture(
-            lambda shot: shot.count(lambda pixel: not is_black(pixel)) > 0, timeout)
+        the full gauges), that is until the start-up wait is over and keys
+        act on the game. Fails the test otherwise. Before that the window
+        may show anything: black on X11, the white root under Wine."""
+        picture = self.wait_for_picture(gauges_drawn, timeout)
         check(picture, "no frame drawn within %ss" % timeout)
         return picture
 
@@ -398,7 +533,7 @@ def find_window(x, title, pid=None):
     """A viewable top-level Window with that title (and that _NET_WM_PID,
     when given), or None."""
     x.sync()
-    for xwindow in x.screen().root.query_tree().children:
+    for xwindow in _top_level_windows(x):
         window = Window(x, xwindow)
         try:
             if xwindow.get_attributes().map_state != X.IsViewable:
@@ -411,6 +546,17 @@ def find_window(x, title, pid=None):
         except Exception:  # the window went away while we looked
             continue
     return None
+
+
+def _top_level_windows(x):
+    """The root's children, and theirs: a window manager such as evilwm
+    puts each client window into a frame of its own."""
+    for xwindow in x.screen().root.query_tree().children:
+        yield xwindow
+        try:
+            yield from xwindow.query_tree().children
+        except Exception:  # the frame went away while we looked
+            continue
 
 
 def _as_text(value):
@@ -574,18 +720,22 @@ def _unfilter(kind, line, previous, step):
     return bytes(out)
 
 
-def sim_snapshots(game_binary, script):
-    """Runs the headless runner built beside the game on the script, and
-    returns the pictures of its `snapshot NAME` commands by NAME."""
-    sim = os.path.join(os.path.dirname(game_binary), "zodavezo-sim")
+def sim_snapshots(session, script):
+    """Runs the headless runner built beside the game (zodavezo-sim.exe under
+    Wine for the Windows build) on the script, and returns the pictures of
+    its `snapshot NAME` commands by NAME."""
+    sim = session.sim_binary()
+    command, env = session.command(sim, "-"), session.environment(dict(os.environ))
     with tempfile.TemporaryDirectory() as folder:
         names = []
 
-        def to_path(match):
+        # Names relative to the runner's working folder read the same to
+        # Linux and to Windows.
+        def to_name(match):
             names.append(match.group(1))
-            return "snapshot " + os.path.join(folder, match.group(1) + ".png")
-        script = re.sub(r"^\s*snapshot\s+(\w+)\s*$", to_path, script, flags=re.M)
-        result = subprocess.run([sim, "-"], input=script.encode(),
+            return "snapshot %s.png" % match.group(1)
+        script = re.sub(r"^\s*snapshot\s+(\w+)\s*$", to_name, script, flags=re.M)
+        result = subprocess.run(command, input=script.encode(), cwd=folder, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 timeout=60)
         check(result.returncode == 0, "%s failed (%d): %s" % (
@@ -610,6 +760,13 @@ PANEL_BOX = (297, 225, 497, 375)  # left, top, right, bottom (inclusive)
 ENTRY_GAP = 8  # pixels between one menu entry and the next
 BAR_MARGIN = 2  # pixels of bar above and below an entry's text
 CONTINUE, RESTART, EXIT = 0, 1, 2  # the menu entries, top to bottom
+
+
+def gauges_drawn(picture):
+    """Whether both gauges are drawn where they start, at 3 o'clock: a band
+    of red, black, then white going in."""
+    x, y = GAUGES[2] - 5, (GAUGES[1] + GAUGES[3]) // 2
+    return [picture.rgb(x - step, y) for step in (0, 3, 5)] == [RED, (0, 0, 0), WHITE]
 
 
 def in_gauges(x, y):
@@ -749,21 +906,50 @@ def play(session, xvfb, scenario, attempts=3):
 class Session:
     """What one test has started, stopped together at its end."""
 
-    def __init__(self, game_binary):
+    def __init__(self, game_binary, wine=None):
         self.game_binary = game_binary
+        self.wine = wine  # the Wine of the Windows build, else None
         self._started = []
+
+    def command(self, binary, *args):
+        """The command line that runs a binary of the build under test."""
+        return self.wine.command(binary, *args) if self.wine else [binary, *args]
+
+    def environment(self, env):
+        return self.wine.environment(env) if self.wine else env
+
+    def sim_binary(self):
+        """The headless runner built beside the game: zodavezo-sim, or
+        zodavezo-sim.exe beside zodavezo.exe."""
+        folder, game = os.path.split(self.game_binary)
+        return os.path.join(folder, "zodavezo-sim" + os.path.splitext(game)[1])
+
+    def run(self, binary, *args, timeout=60):
+        """Runs a binary of the build under test to its end, its output
+        captured (CompletedProcess)."""
+        return subprocess.run(self.command(binary, *args), stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout,
+                              env=self.environment(dict(os.environ)))
 
     def start_xvfb(self, **size):
         xvfb = Xvfb(**size)
         self._started.append(xvfb)
+        if self.wine:
+            xvfb.start_window_manager()
         return xvfb
 
-    def start_game(self, xvfb=None, env=None):
-        """Starts the game on the Xvfb, or with `env` as its whole
-        environment."""
-        game = Game(self.game_binary, env if env is not None else xvfb.env(), xvfb)
+    def start_game(self, xvfb=None, env=None, args=()):
+        """Starts the game with `args` on the Xvfb, or with `env` as its
+        whole environment."""
+        game = Game(self.command(self.game_binary, *args),
+                    self.environment(env if env is not None else xvfb.env()), xvfb)
         self._started.append(game)
         return game
+
+    def log_tails(self):
+        """What the games of the test wrote, for a failed test."""
+        return "\n".join(tail for thing in self._started
+                         if isinstance(thing, Game) for tail in [thing.log_tail()] if tail)
 
     def close(self):
         # The game before its X server.
@@ -775,27 +961,56 @@ class Session:
         self._started.clear()
 
 
+# The exit status of a run whose every test was left out: CTest's
+# SKIP_RETURN_CODE reports it as skipped rather than passed.
+ALL_SKIPPED = 77
+
+
 def main(tests):
     """Runs the test functions, each given a fresh Session; prints a line a
-    test and a closing "N passed, N failed"; exits non-zero on failure."""
+    test and a closing "N passed, N failed, N skipped"; exits non-zero on
+    failure, and with ALL_SKIPPED when nothing ran."""
     if len(sys.argv) != 2:
         sys.exit("usage: %s PATH_TO_zodavezo" % sys.argv[0])
     binary = os.path.abspath(sys.argv[1])
-    passed = failed = 0
-    for test in tests:
-        session = Session(binary)
-        try:
-            test(session)
-            passed += 1
-            print("ok   %s" % test.__name__, flush=True)
-        except CheckFailed as failure:
-            failed += 1
-            print("FAIL %s: %s" % (test.__name__, failure), flush=True)
-        except Exception:
-            failed += 1
-            print("FAIL %s: error" % test.__name__, flush=True)
-            traceback.print_exc()
-        finally:
-            session.close()
-    print("%d passed, %d failed" % (passed, failed), flush=True)
-    sys.exit(1 if failed else 0)
+    # Stopped with SIGTERM, the run still stops what it started: SystemExit
+    # passes through the finally clauses below.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
+    skips = WINE_SKIPS if is_windows_build(binary) else {}
+    passed = failed = skipped = 0
+    wine = None
+    try:
+        for test in tests:
+            if test.__name__ in skips:
+                skipped += 1
+                print("skip %s: %s" % (test.__name__, skips[test.__name__]), flush=True)
+                continue
+            if is_windows_build(binary) and wine is None:
+                wine = Wine()
+            session = Session(binary, wine)
+            try:
+                test(session)
+                passed += 1
+                print("ok   %s" % test.__name__, flush=True)
+            except CheckFailed as failure:
+                failed += 1
+                print("FAIL %s: %s" % (test.__name__, failure), flush=True)
+                _print_logs(session)
+            except Exception:
+                failed += 1
+                print("FAIL %s: error" % test.__name__, flush=True)
+                traceback.print_exc()
+                _print_logs(session)
+            finally:
+                session.close()
+    finally:
+        if wine is not None:
+            wine.stop()
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped), flush=True)
+    sys.exit(1 if failed else ALL_SKIPPED if not passed else 0)
+
+
+def _print_logs(session):
+    tails = session.log_tails()
+    if tails:
+        print("     " + tails.replace("\n", "\n     "), flush=True)

@@ -133,7 +133,7 @@ def test_first_frame_pixels_follow_the_drawing_rules(session):
 
 
 def test_the_window_shows_the_canvas(session):
-    canvas = e2e.sim_snapshots(session.game_binary, CANVAS_SCRIPT)
+    canvas = e2e.sim_snapshots(session, CANVAS_SCRIPT)
     xvfb = session.start_xvfb()
 
     def compare(game, window, first_frame):

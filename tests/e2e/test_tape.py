@@ -3,7 +3,6 @@
 prints the very same trace."""
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -17,9 +16,7 @@ REPLAY_TIMEOUT = 60  # seconds for a replay at the recorded pace, and more
 
 def run_game(session, xvfb, *args):
     """Starts the game with these arguments; it is stopped with the test."""
-    game = e2e.Game([session.game_binary, *args], xvfb.env(), xvfb)
-    session._started.append(game)
-    return game
+    return session.start_game(xvfb, args=args)
 
 
 def first_difference(expected, got):
@@ -56,8 +53,7 @@ def test_a_recorded_run_replays_to_the_games_own_trace(session):
         e2e.check(played.rstrip().endswith("}") and '"quit":true' in played.splitlines()[-1],
                   "the game's trace does not end with its quit")
 
-        sim = os.path.join(os.path.dirname(session.game_binary), "zodavezo-sim")
-        replay = subprocess.run([sim, "--tape", tape], capture_output=True, timeout=60)
+        replay = session.run(session.sim_binary(), "--tape", tape)
         e2e.check(replay.returncode == 0, "zodavezo-sim --tape: status %d, %s" % (
             replay.returncode, replay.stderr.decode(errors="replace")))
         replayed = replay.stdout.decode()

@@ -40,8 +40,6 @@ def test_window_opens_black_and_closes_on_request(session):
               and hints[HINT_MIN_SIZE] == list(e2e.FIELD_SIZE)
               and hints[HINT_MAX_SIZE] == list(e2e.FIELD_SIZE),
               "not fixed at 794x600: size hints %s" % hints)
-    e2e.check(window.wm_class() == ("zodavezo", "zodavezo"),
-              "window class %s" % (window.wm_class(),))
     e2e.check("WM_DELETE_WINDOW" in window.atom_names("WM_PROTOCOLS"),
               "the window takes no close requests")
 
@@ -59,6 +57,12 @@ def test_window_opens_black_and_closes_on_request(session):
     e2e.check(status == 0, "exit status %s after the close request" % status)
     e2e.check(game.stdout() == "" and game.stderr() == "",
               "printed %r %r" % (game.stdout(), game.stderr()))
+
+
+def test_window_class_names_the_game(session):
+    window = session.start_game(session.start_xvfb()).wait_for_window()
+    e2e.check(window.wm_class() == ("zodavezo", "zodavezo"),
+              "window class %s" % (window.wm_class(),))
 
 
 def test_icon_is_the_ship_on_black(session):
@@ -137,6 +141,7 @@ def test_without_a_font_it_says_so(session):
 if __name__ == "__main__":
     e2e.main([
         test_window_opens_black_and_closes_on_request,
+        test_window_class_names_the_game,
         test_icon_is_the_ship_on_black,
         test_menu_keys_reach_the_game,
         test_restart_from_the_menu_keeps_playing,

@@ -9,7 +9,7 @@
 set -uo pipefail
 
 installer=$(realpath "$1")
-work_dir=$2
+work_dir=$(realpath -m "$2")
 version=$3
 here=$(dirname "$(realpath "$0")")
 

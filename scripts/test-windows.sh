@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Windows game (scripts/build-windows.sh) and tests it under Wine:
+# the unit tests and the end-to-end tests of the window through CTest, the
+# runner's traces against the Linux runner's, byte for byte, over every
+# scenario and about a million passes of generated play, and the installer.
+# Needs the Linux build in build/ for the reference runner. Long logs go to
+# build-windows/test-logs; a failing step prints the tail of its log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+logs=build-windows/test-logs
+bash scripts/build-windows.sh >/dev/null
+rm -rf "$logs" && mkdir -p "$logs"
+
+step() { # NAME COMMAND...
+  local name=$1
+  shift
+  if "$@" >"$logs/$name.log" 2>&1; then
+    echo "windows: $name passed ($(tail -1 "$logs/$name.log"))"
+  else
+    echo "windows: $name FAILED; last lines of $logs/$name.log:" >&2
+    tail -40 "$logs/$name.log" >&2
+    return 1
+  fi
+}
+
+# One Wine server for all the steps, stopped on the way out.
+source scripts/deps/wine-env.sh
+zodavezo_wine_start
+trap zodavezo_wine_stop EXIT
+
+failed=0
+step ctest bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600" ||
+  failed=1
+# Every scenario, then generated play until a million passes are compared.
+step traces env MIN_PASSES="${MIN_PASSES:-1000000}" bash scripts/compare-traces.sh \
+  build/zodavezo-sim "cmake/toolchains/wine-run.sh build-windows/zodavezo-sim.exe" || failed=1
+version=$(sed -n 's/^project(zodavezo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+step install bash tests/install/windows_install_test.sh \
+  build-windows/zodavezo-"$version"-windows-x86_64.exe "$root/build-windows/install-test" "$version" ||
+  failed=1
+exit $failed
