@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "rules/number_text.h"
 
 namespace zodavezo {
 namespace {
@@ -86,9 +87,7 @@ std::optional<double> ParseSeconds(std::string_view word) {
                          : AllDigits(word.substr(0, point)) && AllDigits(word.substr(point + 1));
   if (!plain) return std::nullopt;
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (!ReadPlainDecimal(word, &value)) return std::nullopt;
   return value;
 }
 

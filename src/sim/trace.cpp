@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "rules/number_text.h"
+
 namespace zodavezo {
 namespace {
 
@@ -12,11 +14,19 @@ constexpr size_t kNumberChars = 32;
 // Buffered output goes out in blocks of about this many bytes.
 constexpr size_t kFlushBytes = size_t{1} << 20;
 
-template <typename Number>
-void AppendNumber(std::string& out, Number value) {
+void AppendNumber(std::string& out, int64_t value) {
   char digits[kNumberChars];
   const std::to_chars_result result = std::to_chars(digits, digits + kNumberChars, value);
   out.append(digits, result.ptr);
+}
+
+// Every system's trace must be the same bytes: WriteShortest is to_chars,
+// or the same text where the library has no floating-point to_chars.
+template <typename Real>
+void AppendShortest(std::string& out, Real value) {
+  static_assert(kShortestDecimalChars <= kNumberChars);
+  char digits[kNumberChars];
+  out.append(digits, WriteShortest(digits, value));
 }
 
 template <typename Real>
@@ -26,7 +36,7 @@ void AppendReal(std::string& out, Real value) {
   } else if (std::isinf(value)) {
     out += value > 0 ? "\"inf\"" : "\"-inf\"";
   } else {
-    AppendNumber(out, value);
+    AppendShortest(out, value);
   }
 }
 

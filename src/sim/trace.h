@@ -6,7 +6,7 @@
 //   trace.WriteQuit(12);
 //   if (!trace.Flush()) ...  // also flushed when destroyed
 //
-// Lines are built with std::to_chars into one reused buffer and written in
+// Lines are built with to_chars (rules/number_text.h) into one reused buffer and written in
 // large blocks, so tracing keeps up with tens of thousands of passes a second.
 // Numbers: a float is the shortest decimal that reads back as the same float,
 // a double likewise for doubles; NaN and infinities are the strings "nan",
