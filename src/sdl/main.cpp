@@ -105,7 +105,7 @@ int Play(const zodavezo::Options& options) {
   zodavezo::Canvas canvas(*font);
   const std::vector<uint32_t> icon = zodavezo::DrawIcon(canvas, kIconSize);
   std::unique_ptr<zodavezo::SdlPlatform> platform =
-      zodavezo::SdlPlatform::Open(icon, kIconSize, &error);
+      zodavezo::SdlPlatform::Open(icon, kIconSize, &error, {options.fullscreen, options.scale});
   if (platform == nullptr) {
     zodavezo::ReportStartupError("cannot open the window: " + error);
     return 1;

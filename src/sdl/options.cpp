@@ -1,6 +1,15 @@
 #include "sdl/options.h"
 
 namespace zodavezo {
+namespace {
+
+// A whole number from 1 to kMaxScale, written plainly; 0 for anything else.
+int ParseScale(const std::string& text) {
+  if (text.empty() || text.size() > 1 || text[0] < '1' || text[0] > '0' + kMaxScale) return 0;
+  return text[0] - '0';
+}
+
+}  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
@@ -9,6 +18,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--fullscreen") {
+      options.fullscreen = true;
+      continue;
+    }
+    if (arg == "--scale") {
+      if (options.scale != 0) {
+        parsed.error = "--scale given twice";
+        return parsed;
+      }
+      options.scale = i + 1 < args.size() ? ParseScale(args[i + 1]) : 0;
+      if (options.scale == 0) {
+        parsed.error = "--scale needs a whole number from 1 to 8";
+        return parsed;
+      }
+      ++i;
       continue;
     }
     std::string* value = arg == "--record"   ? &options.record

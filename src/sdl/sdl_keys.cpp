@@ -44,6 +44,14 @@ constexpr std::pair<SDL_Keycode, int> kNamedKeys[] = {
     {SDLK_QUOTE, 222},
 };
 
+// With NumLock off the keypad's digits and point are the keys printed under
+// them, as Windows reports them: 4 and 6 turn, 8 thrusts, and so on.
+constexpr std::pair<SDL_Keycode, int> kKeypadWithoutNumLock[] = {
+    {SDLK_KP_7, 36}, {SDLK_KP_8, 38}, {SDLK_KP_9, 33},      {SDLK_KP_4, 37},
+    {SDLK_KP_5, 12}, {SDLK_KP_6, 39}, {SDLK_KP_1, 35},      {SDLK_KP_2, 40},
+    {SDLK_KP_3, 34}, {SDLK_KP_0, 45}, {SDLK_KP_PERIOD, 46},
+};
+
 int FromSymbol(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return kVkLetterA + (sym - SDLK_a);
   if (sym >= SDLK_0 && sym <= SDLK_9) return kVkDigit0 + (sym - SDLK_0);
@@ -74,6 +82,11 @@ int FromPlace(SDL_Scancode place) {
 }  // namespace
 
 int VirtualKeyCode(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_NUM) == 0) {
+    for (const auto& [keycode, virtual_key] : kKeypadWithoutNumLock) {
+      if (keycode == key.sym) return virtual_key;
+    }
+  }
   const int by_symbol = FromSymbol(key.sym);
   return by_symbol != kNoVirtualKey ? by_symbol : FromPlace(key.scancode);
 }

@@ -13,7 +13,9 @@ inline constexpr int kNoVirtualKey = -1;
 // code whatever the shift state; Enter and keypad Enter both give 13. Keys
 // whose symbol names no Latin letter or digit (another script's layout) fall
 // back to the letter or digit printed at that place on a US keyboard, as
-// Windows does.
+// Windows does. The keypad's digits and point are the arrows, Home, End,
+// Page Up, Page Down, Insert and Delete while NumLock is off (keypad 5 is
+// Clear), and the numpad codes while it is on.
 int VirtualKeyCode(const SDL_Keysym& key);
 
 }  // namespace zodavezo

@@ -13,7 +13,13 @@
 #include "rules/field.h"
 #include "rules/numbers.h"
 #include "sdl/display_loss.h"
+#include "sdl/field_view.h"
+#include "sdl/gamepads.h"
+#include "sdl/present_path.h"
+#include "sdl/presenter.h"
 #include "sdl/sdl_keys.h"
+#include "sdl/surface_presenter.h"
+#include "sdl/texture_presenter.h"
 
 namespace zodavezo {
 namespace {
@@ -21,7 +27,7 @@ namespace {
 constexpr char kCaption[] = "Zodavezo";
 // The X11 window class, which a desktop entry's StartupWMClass matches.
 constexpr char kWindowClass[] = "zodavezo";
-// The canvas's words: 0x00RRGGBB, four bytes a pixel.
+// The icon's words, as the canvas's: 0x00RRGGBB, four bytes a pixel.
 constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_XRGB8888;
 constexpr int kBytesPerPixel = 4;
 // How long the start-up wait sleeps between looks at the event queue.
@@ -61,17 +67,45 @@ std::string NoDisplayMessage(std::string_view fallback_driver) {
 
 // Set before SDL starts: they decide how the window is made.
 void SetWindowHints() {
-  // Shared-memory X11 images instead of a texture through OpenGL: a fraction
-  // of the cost of a frame, and nothing for a GPU driver to get wrong.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL 2.26 reads the window class (the app id on Wayland) from the
   // environment only, not from its hints; a class the user set there stays.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, /*overwrite=*/0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, /*overwrite=*/0);
+  // On a 16-bit X display SDL would pick a DirectColor visual and fill its
+  // colour table one step off (black shows as 8,0,8); TrueColor shows the
+  // game's colours exactly. Read from the environment too, at start-up.
+  SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", /*overwrite=*/0);
   SDL_SetHint(SDL_HINT_APP_NAME, kCaption);
   // A game in a window: leave the desktop's compositor and screensaver alone.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A pad's A is its south button wherever its maker printed the letter.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+}
+
+static_assert(SDL_NUM_SCANCODES <= 512, "SdlPlatform::kScancodeCount holds every scancode");
+
+// The keys that work the window rather than the game: F11, and Alt+Enter.
+bool IsWindowKey(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+// The window's starting scale: the one asked for, else on Windows the
+// display's scaling (the program is DPI aware, so Windows does not stretch
+// it), else 1; never larger than the screen holds.
+int StartScale(int asked) {
+  int scale = asked;
+  if (scale <= 0) {
+    scale = 1;
+#if defined(_WIN32)
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) scale = ScaleForDpi(dpi);
+#endif
+  }
+  SDL_Rect usable = {0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return FittingScale(scale, usable.w, usable.h);
 }
 
 }  // namespace
@@ -82,12 +116,13 @@ struct SdlPlatform::Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window() {
+    presenter.reset();
     if (window != nullptr) SDL_DestroyWindow(window);
     if (video_started) SDL_Quit();
   }
 
-  // Starts SDL's video on a display someone can see. False with `error` set
-  // otherwise.
+  // Starts SDL's video on a display someone can see, and its gamepads where
+  // it has them. False with `error` set otherwise.
   bool StartVideo(std::string* error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       *error = SDL_GetError();
@@ -99,29 +134,48 @@ struct SdlPlatform::Window {
       *error = NoDisplayMessage(driver);
       return false;
     }
+    path = PresentPathFor(driver != nullptr ? driver : "");
+    if (path == PresentPath::kWindowSurface) {
+      // The driver's own framebuffer (shared-memory images on X11) instead
+      // of a texture through OpenGL: a fraction of the cost of a frame, and
+      // nothing for a GPU driver to get wrong. Read when the surface is made.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    // The game plays without pads where SDL has none.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     return true;
   }
 
-  // Makes the window hidden, gives it its icon and its surface, then shows it:
-  // made visible only once complete, the X window is created exactly once.
-  bool Create(const std::vector<uint32_t>& icon, int icon_size, std::string* error) {
+  // Makes the window hidden, gives it its icon and its way to the screen,
+  // then shows it: made visible only once complete, the X window is created
+  // exactly once.
+  bool Create(const std::vector<uint32_t>& icon, int icon_size, const WindowStart& start,
+              std::string* error) {
+    const int scale = StartScale(start.scale);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              kFieldWidth, kFieldHeight, SDL_WINDOW_HIDDEN);
+                              kFieldWidth * scale, kFieldHeight * scale, flags);
     if (window == nullptr) {
       *error = SDL_GetError();
       return false;
     }
+    if (path == PresentPath::kRenderer) {
+      // Made first: the renderer may make the window anew for OpenGL.
+      presenter = TexturePresenter::Create(window, error);
+      if (presenter == nullptr) return false;
+    }
     EndGameOnLostDisplay(window);
     SetIcon(icon, icon_size);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) {
-      *error = SDL_GetError();
-      return false;
+    if (path == PresentPath::kWindowSurface) {
+      if (SDL_GetWindowSurface(window) == nullptr) {
+        *error = SDL_GetError();
+        return false;
+      }
+      presenter = std::make_unique<SurfacePresenter>(window);
     }
-    // The surface's memory may hold anything until the first frame.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_ShowWindow(window);
-    SDL_UpdateWindowSurface(window);
+    presenter->PresentAgain();  // black until the first frame
     return true;
   }
 
@@ -136,93 +190,36 @@ struct SdlPlatform::Window {
     SDL_FreeSurface(image);
   }
 
-  // Puts the picture into the window's surface and on the screen, in one
-  // request (one XShmPutImage on X11), so no half-drawn frame is ever seen.
-  //
-  // The surface keeps the frame last put into it, and the new frame can
-  // differ from it only where one of the two drew: elsewhere both are
-  // background. So only those columns of each row are copied, and only the
-  // rectangle around them is sent to the screen. A surface that is new, of
-  // another size or in another format gets the whole picture, converted.
-  void Present(const Canvas& canvas) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) return;  // lost for now; the next frame makes a new one
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const bool holds_last_frame = surface == uploaded_surface && &canvas == uploaded_canvas &&
-                                  surface->format->format == kCanvasFormat &&
-                                  surface->w == kFieldWidth && surface->h == kFieldHeight;
-    const SDL_Rect changed =
-        holds_last_frame ? CopyChanges(canvas, surface) : CopyWhole(canvas, surface);
-    std::copy_n(canvas.DrawnSpans(), kFieldHeight, uploaded_spans.begin());
-    uploaded_surface = surface;
-    uploaded_canvas = &canvas;
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window, &changed, 1);
-  }
-
-  // Copies what differs from the frame in the surface; returns the
-  // rectangle around it (empty when nothing does).
-  SDL_Rect CopyChanges(const Canvas& canvas, SDL_Surface* surface) {
-    const RowSpan* drawn = canvas.DrawnSpans();
-    auto* target = static_cast<uint8_t*>(surface->pixels);
-    SDL_Rect changed = {kFieldWidth, kFieldHeight, 0, 0};
-    int right = 0;
-    int bottom = 0;
-    for (int y = 0; y < kFieldHeight; ++y) {
-      const RowSpan& before = uploaded_spans[static_cast<size_t>(y)];
-      const int from = std::min(drawn[y].left, before.left);
-      const int to = std::max(drawn[y].right, before.right);
-      if (from >= to) continue;
-      std::memcpy(target + static_cast<ptrdiff_t>(y) * surface->pitch + from * kBytesPerPixel,
-                  canvas.Pixels() + static_cast<ptrdiff_t>(y) * kFieldWidth + from,
-                  static_cast<size_t>(to - from) * kBytesPerPixel);
-      changed.x = std::min(changed.x, from);
-      changed.y = std::min(changed.y, y);
-      right = std::max(right, to);
-      bottom = y + 1;
-    }
-    changed.w = std::max(right - changed.x, 0);
-    changed.h = std::max(bottom - changed.y, 0);
-    return changed;
-  }
-
-  SDL_Rect CopyWhole(const Canvas& canvas, SDL_Surface* surface) {
-    const int width = std::min(surface->w, kFieldWidth);
-    const int height = std::min(surface->h, kFieldHeight);
-    SDL_ConvertPixels(width, height, kCanvasFormat, canvas.Pixels(), kFieldWidth * kBytesPerPixel,
-                      surface->format->format, surface->pixels, surface->pitch);
-    return {0, 0, surface->w, surface->h};
-  }
-
-  // After a resize SDL makes a new surface, which may reuse the old one's
-  // address: the next frame must not take it for the one it filled.
-  void ForgetUploadedFrame() { uploaded_surface = nullptr; }
-
-  // The surface still holds the last frame: put it on the screen again.
-  void PresentAgain() {
-    if (SDL_GetWindowSurface(window) != nullptr) SDL_UpdateWindowSurface(window);
+  // The whole screen, or back to the window it came from.
+  void ToggleFullscreen() {
+    const bool whole_screen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, whole_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    presenter->ForgetFrame();
   }
 
   bool video_started = false;
   SDL_Window* window = nullptr;
-  // The frame last put into the surface: whose canvas, and what it drew.
-  const SDL_Surface* uploaded_surface = nullptr;
-  const Canvas* uploaded_canvas = nullptr;
-  std::vector<RowSpan> uploaded_spans = std::vector<RowSpan>(kFieldHeight);
+  PresentPath path = PresentPath::kWindowSurface;
+  std::unique_ptr<Presenter> presenter;
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const std::vector<uint32_t>& icon, int icon_size,
-                                               std::string* error) {
+                                               std::string* error, const WindowStart& start) {
   SetWindowHints();
   auto window = std::make_unique<Window>();
-  if (!window->StartVideo(error) || !window->Create(icon, icon_size, error)) return nullptr;
+  if (!window->StartVideo(error) || !window->Create(icon, icon_size, start, error)) {
+    return nullptr;
+  }
   // Key events are all the game reads; no input method should sit between.
   SDL_StopTextInput();
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
 }
 
 SdlPlatform::SdlPlatform(std::unique_ptr<Window> window)
-    : window_(std::move(window)), start_(std::chrono::steady_clock::now()), random_(NewSeed()) {}
+    : window_(std::move(window)),
+      start_(std::chrono::steady_clock::now()),
+      random_(NewSeed()),
+      pads_(std::make_unique<Gamepads>()) {}
 
 SdlPlatform::~SdlPlatform() = default;
 
@@ -235,7 +232,7 @@ bool SdlPlatform::PollKey(int key_code) {
   if (key_code < 0 || key_code >= kKeyCodeCount) return false;
   const bool pressed = pressed_since_poll_[key_code];
   pressed_since_poll_[key_code] = false;
-  return pressed || key_down_[key_code];
+  return pressed || key_down_[key_code] || pads_->Holds(key_code);
 }
 
 void SdlPlatform::Sleep(int32_t ms) {
@@ -248,8 +245,16 @@ void SdlPlatform::Sleep(int32_t ms) {
 
 void SdlPlatform::PumpEvents() {
   SDL_PumpEvents();
-  Event event;
-  while (NextEvent(&event)) Deliver(event);
+  // Local: a handler that pumps again (Restart) takes the events after these.
+  std::vector<Event> events;
+  while (NextEvent(&events)) {
+    for (const Event& event : events) Deliver(event);
+  }
+  std::vector<Gamepads::KeyChange> repeats;
+  pads_->Repeat(std::chrono::steady_clock::now(), &repeats);
+  for (const Gamepads::KeyChange& repeat : repeats) {
+    Deliver({Event::Kind::kPadKeyDown, repeat.key_code});
+  }
 }
 
 void SdlPlatform::WaitStartTimer(int32_t interval_ms) {
@@ -276,36 +281,60 @@ uint32_t SdlPlatform::NewSeed() {
   return static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
 }
 
-void SdlPlatform::Refresh(const Canvas& canvas) { window_->Present(canvas); }
+void SdlPlatform::Refresh(const Canvas& canvas) { window_->presenter->Present(canvas); }
 
-bool SdlPlatform::NextEvent(Event* event) {
+bool SdlPlatform::NextEvent(std::vector<Event>* events) {
   SDL_Event sdl_event;
   // Only what is queued already: reading new events here could keep a pump
   // busy for as long as keys repeat.
   if (SDL_PeepEvents(&sdl_event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
     return false;
   }
-  *event = Event{};
+  events->clear();
+  std::vector<Gamepads::KeyChange> pad_keys;
+  if (pads_->Handle(sdl_event, std::chrono::steady_clock::now(), &pad_keys)) {
+    for (const Gamepads::KeyChange& change : pad_keys) {
+      // A pad letting go changes only what it holds, which PollKey asks it.
+      if (change.down) events->push_back({Event::Kind::kPadKeyDown, change.key_code});
+    }
+    return true;
+  }
+  Event event;
   switch (sdl_event.type) {
     case SDL_QUIT:
-      event->kind = Event::Kind::kClose;
+      event.kind = Event::Kind::kClose;
       break;
     case SDL_WINDOWEVENT:
-      if (sdl_event.window.event == SDL_WINDOWEVENT_CLOSE) event->kind = Event::Kind::kClose;
-      if (sdl_event.window.event == SDL_WINDOWEVENT_EXPOSED) event->kind = Event::Kind::kExpose;
+      if (sdl_event.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = Event::Kind::kClose;
+      if (sdl_event.window.event == SDL_WINDOWEVENT_EXPOSED) event.kind = Event::Kind::kExpose;
       if (sdl_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        event->kind = Event::Kind::kResized;
+        event.kind = Event::Kind::kResized;
       }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      event->key_code = VirtualKeyCode(sdl_event.key.keysym);
-      if (event->key_code < 0 || event->key_code >= kKeyCodeCount) break;
-      event->kind = sdl_event.type == SDL_KEYDOWN ? Event::Kind::kKeyDown : Event::Kind::kKeyUp;
+    case SDL_KEYUP: {
+      const SDL_Keysym& key = sdl_event.key.keysym;
+      const bool down = sdl_event.type == SDL_KEYDOWN;
+      if (IsWindowKey(key)) {
+        if (down && sdl_event.key.repeat == 0) window_->ToggleFullscreen();
+        break;
+      }
+      const auto scancode = static_cast<size_t>(key.scancode);
+      int code = VirtualKeyCode(key);
+      if (scancode < code_of_scancode_.size()) {
+        // Let go as what it was pressed as (NumLock may have changed since).
+        if (!down && code_of_scancode_[scancode] != 0) code = code_of_scancode_[scancode];
+        code_of_scancode_[scancode] = down && code > 0 && code < kKeyCodeCount ? code : 0;
+      }
+      if (code < 0 || code >= kKeyCodeCount) break;
+      event.kind = down ? Event::Kind::kKeyDown : Event::Kind::kKeyUp;
+      event.key_code = code;
       break;
+    }
     default:
       break;
   }
+  if (event.kind != Event::Kind::kNone) events->push_back(event);
   return true;
 }
 
@@ -316,6 +345,10 @@ void SdlPlatform::Deliver(const Event& event) {
       pressed_since_poll_[event.key_code] = true;
       if (handler_ != nullptr) handler_->OnKeyDown(event.key_code);
       break;
+    case Event::Kind::kPadKeyDown:
+      pressed_since_poll_[event.key_code] = true;
+      if (handler_ != nullptr) handler_->OnKeyDown(event.key_code);
+      break;
     case Event::Kind::kKeyUp:
       key_down_[event.key_code] = false;
       break;
@@ -323,10 +356,11 @@ void SdlPlatform::Deliver(const Event& event) {
       if (handler_ != nullptr) handler_->OnUnload();
       break;
     case Event::Kind::kResized:
-      window_->ForgetUploadedFrame();
+      window_->presenter->ForgetFrame();
+      window_->presenter->PresentAgain();
       break;
     case Event::Kind::kExpose:
-      window_->PresentAgain();
+      window_->presenter->PresentAgain();
       break;
     case Event::Kind::kNone:
       break;

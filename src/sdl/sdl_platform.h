@@ -1,5 +1,5 @@
-// SdlPlatform: the real platform. One fixed 794 x 600 window on SDL2 that
-// shows the canvas, the keyboard as Windows virtual-key codes, the monotonic
+// SdlPlatform: the real platform. One window on SDL2 that shows the canvas,
+// the keyboard and gamepads as Windows virtual-key codes, the monotonic
 // clock, sleeping and the generator seeded from the clock.
 //
 //   std::string error;
@@ -7,9 +7,15 @@
 //   if (!platform) { ... "cannot open the window: " + error ... }
 //   Game game(*platform, canvas);  // events reach the game from here on
 //
-// The picture goes through the window's own surface (shared memory on X11),
-// which keeps the last frame shown, so the window repaints itself from it.
-// Each frame copies into it, and sends to the screen, only what changed.
+// The window opens at 794 x 600 (or a whole multiple, or on the whole screen)
+// and can be resized; the field stays centred at the largest size that keeps
+// its shape (sdl/field_view.h). F11 and Alt+Enter switch the whole screen on
+// and off; the game never sees those keys. The picture goes through the
+// window's own surface (shared memory on X11) or, where the video driver has
+// none (Wayland), SDL's renderer (sdl/present_path.h). Either keeps the last
+// frame shown, and each frame sends to the screen only what changed.
+// A gamepad's controls reach the game as the keys they stand for
+// (sdl/pad_keys.h), held and pressed alike.
 // No SDL type appears here: the SDL side lives in sdl_platform.cpp.
 #pragma once
 
@@ -25,6 +31,17 @@
 
 namespace zodavezo {
 
+class Gamepads;
+
+// How the window starts.
+struct WindowStart {
+  bool fullscreen = false;
+  // The window's size as a multiple of the field's; 0 lets the system pick
+  // (on Windows, the display's scaling rounded to a whole number; else 1).
+  // Never more than fits the screen.
+  int scale = 0;
+};
+
 class SdlPlatform : public Platform {
  public:
   // Opens SDL and the window, titled "Zodavezo", with the given square icon
@@ -32,7 +49,7 @@ class SdlPlatform : public Platform {
   // Returns nullptr and sets `error` to the reason when there is no display
   // to open it on.
   static std::unique_ptr<SdlPlatform> Open(const std::vector<uint32_t>& icon, int icon_size,
-                                           std::string* error);
+                                           std::string* error, const WindowStart& start = {});
   // Closes the window and SDL.
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
@@ -59,19 +76,24 @@ class SdlPlatform : public Platform {
 
   // A window event in the game's own terms.
   struct Event {
-    enum class Kind { kNone, kKeyDown, kKeyUp, kClose, kExpose, kResized };
+    // kPadKeyDown: a gamepad pressed the key, or repeats it; the pad's
+    // holding it is asked of the pads themselves.
+    enum class Kind { kNone, kKeyDown, kKeyUp, kPadKeyDown, kClose, kExpose, kResized };
     Kind kind = Kind::kNone;
     int key_code = 0;  // virtual-key code, for key events
   };
 
   explicit SdlPlatform(std::unique_ptr<Window> window);
-  // Takes the next waiting event off SDL's queue without reading new ones;
-  // false when none is left.
-  bool NextEvent(Event* event);
+  // Takes the next waiting event off SDL's queue without reading new ones,
+  // and sets `events` to what it means to the game (none, one, or a pad's
+  // few); false when none is left.
+  bool NextEvent(std::vector<Event>* events);
   void Deliver(const Event& event);
 
   // Virtual-key codes are below this.
   static constexpr int kKeyCodeCount = 256;
+  // SDL's scancodes are below this.
+  static constexpr int kScancodeCount = 512;
 
   std::unique_ptr<Window> window_;
   EventHandler* handler_ = nullptr;
@@ -81,6 +103,10 @@ class SdlPlatform : public Platform {
   // pressed since their previous poll.
   std::array<bool, kKeyCodeCount> key_down_{};
   std::array<bool, kKeyCodeCount> pressed_since_poll_{};
+  // The code each key down now was pressed as, so that it is let go as that
+  // even if NumLock changed meanwhile; 0 for keys up.
+  std::array<int, kScancodeCount> code_of_scancode_{};
+  std::unique_ptr<Gamepads> pads_;
 };
 
 }  // namespace zodavezo

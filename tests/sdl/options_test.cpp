@@ -13,6 +13,8 @@ struct Case {
   std::vector<std::string> args;
   std::string record, trace, replay;
   std::string error;  // empty when the line is accepted
+  bool fullscreen = false;
+  int scale = 0;
 };
 
 TEST(Options, Table) {
@@ -27,6 +29,17 @@ TEST(Options, Table) {
       {{"--trace", "a", "--trace", "b"}, "", "", "", "--trace given twice"},
       {{"--fast"}, "", "", "", "unknown option --fast"},
       {{"run.tape"}, "", "", "", "unknown option run.tape"},
+      {{"--fullscreen"}, "", "", "", "", true, 0},
+      {{"--scale", "2"}, "", "", "", "", false, 2},
+      {{"--scale", "1", "--fullscreen"}, "", "", "", "", true, 1},
+      {{"--scale", "8", "--replay", "r"}, "", "", "r", "", false, 8},
+      {{"--scale", "9"}, "", "", "", "--scale needs a whole number from 1 to 8"},
+      {{"--scale", "0"}, "", "", "", "--scale needs a whole number"},
+      {{"--scale", "1.5"}, "", "", "", "--scale needs a whole number"},
+      {{"--scale", "02"}, "", "", "", "--scale needs a whole number"},
+      {{"--scale", "-2"}, "", "", "", "--scale needs a whole number"},
+      {{"--scale"}, "", "", "", "--scale needs a whole number"},
+      {{"--scale", "2", "--scale", "3"}, "", "", "", "--scale given twice"},
   };
   for (const Case& expected : cases) {
     const ParsedOptions parsed = ParseOptions(expected.args);
@@ -37,6 +50,8 @@ TEST(Options, Table) {
     EXPECT_EQ(parsed.options.record, expected.record);
     EXPECT_EQ(parsed.options.trace, expected.trace);
     EXPECT_EQ(parsed.options.replay, expected.replay);
+    EXPECT_EQ(parsed.options.fullscreen, expected.fullscreen);
+    EXPECT_EQ(parsed.options.scale, expected.scale);
   }
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
 }
