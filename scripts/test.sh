@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with warnings as
-# errors (end-to-end tests of the real window and the package included), a
-# short run of every fuzz target, then the unit and scenario tests again under
+# errors (end-to-end tests of the real window and the package included), the
+# Windows build under Wine and the browser build under node and headless
+# Chromium (each compared with the Linux runner byte for byte), a short run of
+# the fuzz targets, then the unit and scenario tests again under
 # AddressSanitizer and UBSan in a build of the core alone (no SDL, no
 # fontconfig: the face compiled in), whose summary closes the output.
 set -euo pipefail
@@ -15,8 +17,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODAVEZO_WERROR
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
-# Fuzz the game's play and the headless runner's scripts for 30 s each (clang,
-# ASan, UBSan), after replaying the inputs of faults fixed before.
+# The other systems' builds, with long logs in their build folders.
+bash scripts/test-windows.sh
+if [ -f scripts/test-web.sh ]; then
+  bash scripts/test-web.sh
+fi
+
+# Fuzz the game's play, the headless runner's scripts and the tape reader for
+# 30 s each (clang, ASan, UBSan), after replaying the inputs of faults fixed
+# before.
 JOBS="$jobs" bash scripts/fuzz.sh 30
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZODAVEZO_WERROR=ON \

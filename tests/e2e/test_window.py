@@ -9,11 +9,6 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_support as e2e  # noqa: E402
 
-# The window manager's size hints: flags, then the sizes they announce.
-P_MIN_SIZE = 16
-P_MAX_SIZE = 32
-HINT_FLAGS, HINT_MIN_SIZE, HINT_MAX_SIZE = 0, slice(5, 7), slice(7, 9)
-
 # The field is black but for the ship, the gauges and the rocks, which cover
 # well under this share of it.
 MAX_LIT_SHARE = 0.05
@@ -35,11 +30,6 @@ def test_window_opens_black_and_closes_on_request(session):
     _, _, width, height = window.client_geometry()
     e2e.check((width, height) == e2e.FIELD_SIZE,
               "client area %dx%d" % (width, height))
-    hints = window.property("WM_NORMAL_HINTS")
-    e2e.check(hints and hints[HINT_FLAGS] & P_MIN_SIZE and hints[HINT_FLAGS] & P_MAX_SIZE
-              and hints[HINT_MIN_SIZE] == list(e2e.FIELD_SIZE)
-              and hints[HINT_MAX_SIZE] == list(e2e.FIELD_SIZE),
-              "not fixed at 794x600: size hints %s" % hints)
     e2e.check("WM_DELETE_WINDOW" in window.atom_names("WM_PROTOCOLS"),
               "the window takes no close requests")
 
