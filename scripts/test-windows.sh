@@ -31,7 +31,9 @@ zodavezo_wine_start
 trap zodavezo_wine_stop EXIT
 
 failed=0
-step ctest bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600" ||
+# The tape test replays the tape the Windows game recorded on Linux too.
+step ctest env ZODAVEZO_REFERENCE_SIM="$root/build/zodavezo-sim" \
+  bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600" ||
   failed=1
 # Every scenario, then generated play until a million passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-1000000}" bash scripts/compare-traces.sh \

@@ -3,6 +3,7 @@
 prints the very same trace."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -60,6 +61,16 @@ def test_a_recorded_run_replays_to_the_games_own_trace(session):
         e2e.check(replayed == played, "the replay's trace differs: " +
                   first_difference(played, replayed))
 
+        # A tape is the same input on every system: where another system's
+        # runner is named (the Linux one, when testing the Windows game), it
+        # replays this tape to the same trace too.
+        other_sim = os.environ.get("ZODAVEZO_REFERENCE_SIM")
+        if other_sim:
+            elsewhere = subprocess.run([other_sim, "--tape", tape], stdin=subprocess.DEVNULL,
+                                       capture_output=True, timeout=60)
+            e2e.check(elsewhere.stdout.decode() == played,
+                      "%s --tape: the trace differs: %s" % (
+                          other_sim, first_difference(played, elsewhere.stdout.decode())))
         # The game's own replay, in the window at the recorded pace, ends
         # with the recorded Exit.
         shown_trace = os.path.join(folder, "shown.trace")
