@@ -22,6 +22,8 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis evilwm
   # the browser build and its tests in headless Chromium
   emscripten binaryen chromium
+  # cutting the browser's face down to the characters the game prints
+  python3-fonttools
 )
 
 missing=()

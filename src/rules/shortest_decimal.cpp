@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rules/bit_copy.h"
+
 // The digits come from the free-format algorithm of Steele & White as Burger
 // & Dybvig state it, in exact integer arithmetic: generate digits of the
 // value until the digits so far, or the next one up, lie strictly inside the
@@ -155,7 +157,7 @@ struct Binary {
 
 template <typename Real, typename Bits, int kMantissaBits, int kExponentBits>
 Binary Decompose(Real value) {
-  const Bits bits = std::bit_cast<Bits>(value);
+  const Bits bits = BitCopy<Bits>(value);
   constexpr int kBias = (1 << (kExponentBits - 1)) - 1 + kMantissaBits;
   const Bits fraction = bits & ((Bits{1} << kMantissaBits) - 1);
   const int biased = static_cast<int>((bits >> kMantissaBits) & ((Bits{1} << kExponentBits) - 1));

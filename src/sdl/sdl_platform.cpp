@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -236,11 +240,17 @@ bool SdlPlatform::PollKey(int key_code) {
 }
 
 void SdlPlatform::Sleep(int32_t ms) {
+#ifdef __EMSCRIPTEN__
+  // The browser draws and delivers keys only while the game sleeps, so every
+  // sleep, even of 0 ms, hands it control (Asyncify resumes the game after).
+  emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+#else
   if (ms <= 0) {
     std::this_thread::yield();
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
+#endif
 }
 
 void SdlPlatform::PumpEvents() {
@@ -263,8 +273,14 @@ void SdlPlatform::WaitStartTimer(int32_t interval_ms) {
     PumpEvents();
     const auto left = due - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return;
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(left, kStartWaitSlice));
+    const auto slice = std::min<std::chrono::steady_clock::duration>(left, kStartWaitSlice);
+#ifdef __EMSCRIPTEN__
+    // As in Sleep: the browser needs control back to draw and deliver keys.
+    emscripten_sleep(
+        static_cast<unsigned>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+#else
+    std::this_thread::sleep_for(slice);
+#endif
   }
 }
 

@@ -1,9 +1,10 @@
 #include "tape/tape_reader.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "rules/bit_copy.h"
 
 namespace zodavezo {
 namespace {
@@ -172,7 +173,7 @@ bool TapeReader::ParseClock(std::string_view steps, TapeRecord* record) {
     }
     const int64_t bits = int64_t{clock_bits_} + step;
     if (bits < 0 || bits > int64_t{std::numeric_limits<uint32_t>::max()} ||
-        !std::isfinite(std::bit_cast<float>(static_cast<uint32_t>(bits)))) {
+        !std::isfinite(BitCopy<float>(static_cast<uint32_t>(bits)))) {
       return Fail("a clock step leads to a reading that is not a finite 32-bit float");
     }
     if (record->clock.size() >= kMaxReadingsPerRecord) {
@@ -180,7 +181,7 @@ bool TapeReader::ParseClock(std::string_view steps, TapeRecord* record) {
                   " clock readings in a record");
     }
     clock_bits_ = static_cast<uint32_t>(bits);
-    record->clock.push_back(std::bit_cast<float>(clock_bits_));
+    record->clock.push_back(BitCopy<float>(clock_bits_));
     if (end == steps.size()) return true;
     steps.remove_prefix(end + 1);
   }

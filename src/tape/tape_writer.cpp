@@ -1,8 +1,9 @@
 #include "tape/tape_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
+
+#include "rules/bit_copy.h"
 
 namespace zodavezo {
 namespace {
@@ -42,7 +43,7 @@ void TapeWriter::WriteRecord(const TapeRecord& record) {
     // clock that moves by milliseconds, exact whatever the float.
     line_ += " c";
     for (size_t i = 0; i < record.clock.size(); ++i) {
-      const uint32_t bits = std::bit_cast<uint32_t>(record.clock[i]);
+      const uint32_t bits = BitCopy<uint32_t>(record.clock[i]);
       if (i > 0) line_ += ',';
       AppendWhole(line_, int64_t{bits} - int64_t{clock_bits_});
       clock_bits_ = bits;

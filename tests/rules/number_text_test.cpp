@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,19 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "rules/bit_copy.h"
+
 namespace zodavezo {
 namespace {
 
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 template <typename Real>
 std::string Portable(Real value) {
   char text[kShortestDecimalChars];
   return std::string(text, FormatShortest(text, value));
-}
-
-template <typename Real>
-std::string Written(Real value) {
-  char text[kShortestDecimalChars];
-  return std::string(text, WriteShortest(text, value));
 }
 
 // Bit patterns from splitmix64: every exponent, sign and mantissa alike, the
@@ -88,7 +84,6 @@ std::vector<double> EdgeDoubles() {
   return values;
 }
 
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 template <typename Real>
 std::string Library(Real value) {
   char text[kShortestDecimalChars];
@@ -100,7 +95,7 @@ std::string Library(Real value) {
 TEST(NumberText, PortableEqualsLibraryForRandomDoubles) {
   BitPatterns patterns;
   for (int i = 0; i < 1'500'000; ++i) {
-    const double value = std::bit_cast<double>(patterns.Next());
+    const double value = BitCopy<double>(patterns.Next());
     ASSERT_EQ(Portable(value), Library(value)) << std::hexfloat << value;
   }
 }
@@ -110,7 +105,7 @@ TEST(NumberText, PortableEqualsLibraryForRandomFloats) {
   for (int i = 0; i < 2'000'000; ++i) {
     const uint64_t two = patterns.Next();
     for (const uint32_t bits : {static_cast<uint32_t>(two), static_cast<uint32_t>(two >> 32)}) {
-      const float value = std::bit_cast<float>(bits);
+      const float value = BitCopy<float>(bits);
       ASSERT_EQ(Portable(value), Library(value)) << std::hexfloat << value;
     }
   }
@@ -124,7 +119,7 @@ TEST(NumberText, PortableEqualsLibraryAtTheEdges) {
     EXPECT_EQ(Portable(std::nextafter(narrow, 0.0f)), Library(std::nextafter(narrow, 0.0f)));
   }
   for (uint32_t bits = 0; bits < 100000; ++bits) {  // the smallest subnormal floats
-    const float value = std::bit_cast<float>(bits);
+    const float value = BitCopy<float>(bits);
     ASSERT_EQ(Portable(value), Library(value)) << bits;
   }
 }
@@ -140,10 +135,16 @@ TEST(NumberText, ReadsPlainDecimalsAsTheLibrary) {
     const std::from_chars_result result =
         std::from_chars(text.data(), text.data() + text.size(), library, std::chars_format::fixed);
     EXPECT_EQ(read, result.ec == std::errc()) << text;
-    EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(library)) << text;
+    EXPECT_EQ(BitCopy<uint64_t>(ours), BitCopy<uint64_t>(library)) << text;
   }
 }
 #endif
+
+template <typename Real>
+std::string Written(Real value) {
+  char text[kShortestDecimalChars];
+  return std::string(text, WriteShortest(text, value));
+}
 
 // What every system must print, the library's to_chars or not.
 TEST(NumberText, WritesTheShortestText) {

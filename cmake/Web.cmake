@@ -1,0 +1,64 @@
+# The browser build: the runner for node, and the game as a site of static
+# files (build-web/site): the page, the game's .js and .wasm with the face
+# inside, a web app manifest, a service worker and the icons, drawn at build
+# time by the game's own DrawIcon through the icon tool under node.
+
+target_link_options(zodavezo-sim PRIVATE ${ZODAVEZO_NODE_LINK_OPTIONS})
+
+if(NOT ZODAVEZO_SDL)
+  return()
+endif()
+
+set(zodavezo_web_dir ${PROJECT_SOURCE_DIR}/web)
+set(zodavezo_site_dir ${PROJECT_BINARY_DIR}/site)
+
+# Asyncify keeps the game's own loop, `for (;;) RunPass()` with its sleeps:
+# the platform's Sleep yields to the browser through emscripten_sleep. Only
+# the functions on the way from main to a sleep are instrumented: with
+# exceptions on, Asyncify would otherwise take every call that may throw for
+# one that may sleep, and the wasm grows by half. SDL sleeps too: it hands
+# the browser each presented frame with emscripten_sleep(0).
+set(zodavezo_asyncify_only
+    main *Play* zodavezo::Game::* zodavezo::SdlPlatform::* zodavezo::*Presenter::*
+    zodavezo::RecordingPlatform::* zodavezo::ReplayingPlatform::*
+    *_RenderPresent Emscripten_GLES_SwapWindow SDL_UpdateWindowSurface*
+    Emscripten_UpdateWindowFramebuffer)
+list(JOIN zodavezo_asyncify_only "," zodavezo_asyncify_list)
+target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodavezo_asyncify_list}]"
+                    -sENVIRONMENT=web)
+
+add_executable(zodavezo-icon ${PROJECT_SOURCE_DIR}/packaging/zodavezo_icon.cpp)
+target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png PkgConfig::LIBPNG)
+target_link_options(zodavezo-icon PRIVATE ${ZODAVEZO_NODE_LINK_OPTIONS})
+
+find_program(ZODAVEZO_NODE NAMES node nodejs REQUIRED)
+set(site_files)
+foreach(size 32 192 512)
+  set(png ${zodavezo_site_dir}/icon-${size}.png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${zodavezo_site_dir}
+    COMMAND ${ZODAVEZO_NODE} $<TARGET_FILE:zodavezo-icon> ${size} ${png}
+    DEPENDS zodavezo-icon
+    COMMENT "Drawing the ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND site_files ${png})
+endforeach()
+
+foreach(file index.html manifest.webmanifest service-worker.js)
+  set(copy ${zodavezo_site_dir}/${file})
+  configure_file(${zodavezo_web_dir}/${file} ${copy} @ONLY)
+  list(APPEND site_files ${copy})
+endforeach()
+
+foreach(suffix js wasm)
+  set(copy ${zodavezo_site_dir}/zodavezo.${suffix})
+  add_custom_command(
+    OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/zodavezo.${suffix} ${copy}
+    DEPENDS zodavezo
+    VERBATIM)
+  list(APPEND site_files ${copy})
+endforeach()
+
+add_custom_target(zodavezo-site ALL DEPENDS ${site_files})

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the game for the browser with Debian's emscripten: sets up what it
+# needs (packages, and the static SDL2, FreeType, libpng and zlib built once
+# from Debian's sources into a cache), then leaves
+#
+#   build-web/site/              the site: index.html, zodavezo.js and .wasm
+#                                (the face inside), the manifest, the service
+#                                worker and the icons; serve it as it is
+#   build-web/zodavezo-sim.js    the headless runner, for node
+#
+# ZODAVEZO_TESTS=OFF leaves out the unit tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+prefix=$(bash scripts/deps/build-web-deps.sh --print-prefix)
+# emcc's JavaScript passes need Debian's acorn (the toolchain file says why).
+export NODE_PATH=/usr/share/nodejs
+
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake \
+  -DZODAVEZO_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=MinSizeRel -DZODAVEZO_WERROR=ON \
+  -DZODAVEZO_TESTS="${ZODAVEZO_TESTS:-ON}" -DZODAVEZO_BENCH=OFF >/dev/null
+cmake --build build-web -j "$(nproc)"
+ls build-web/site/* build-web/zodavezo-sim.js

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the browser game (scripts/build-web.sh) and tests it: the unit tests
+# under node through CTest; the node runner's traces against the Linux
+# runner's, byte for byte, over every scenario and about 200,000 passes of
+# generated play; the pictures of both runners (the browser's face is cut
+# down to the characters the game prints, and must draw the same pixels);
+# and the page in headless Chromium (tests/web/test_page.cjs). Needs the
+# Linux build in build/ for the reference runner. Long logs go to
+# build-web/test-logs; a failing step prints the tail of its log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+logs=build-web/test-logs
+bash scripts/build-web.sh >/dev/null
+rm -rf "$logs" && mkdir -p "$logs"
+
+step() { # NAME COMMAND...
+  local name=$1
+  shift
+  if "$@" >"$logs/$name.log" 2>&1; then
+    echo "web: $name passed ($(tail -1 "$logs/$name.log"))"
+  else
+    echo "web: $name FAILED; last lines of $logs/$name.log:" >&2
+    tail -40 "$logs/$name.log" >&2
+    return 1
+  fi
+}
+
+# The moments the page test compares with the browser's canvas.
+snapshots() { # RUNNER... (run in the folder that receives the pictures)
+  printf '%s\n' "seed 1" "frames 2" "snapshot field.png" "press L P" "frames 2" \
+    "snapshot paused.png" "press Escape" "frames 2" "snapshot menu.png" "press Down Enter" \
+    "frames 2" "snapshot restarted.png" | "$@" - >/dev/null
+}
+
+same_pictures() {
+  local work=build-web/test-logs/pictures
+  mkdir -p "$work/linux" "$work/web"
+  (cd "$work/linux" && snapshots "$root/build/zodavezo-sim")
+  (cd "$work/web" && snapshots node "$root/build-web/zodavezo-sim.js")
+  for picture in field paused menu restarted; do
+    cmp "$work/linux/$picture.png" "$work/web/$picture.png"
+  done
+  echo "4 pictures the same"
+}
+
+# puppeteer-core drives the system's Chromium; it is installed under the
+# build folder from the committed lock file, and downloads no browser.
+page_test() {
+  local modules=build-web/web-test
+  mkdir -p "$modules"
+  cp tests/web/package.json tests/web/package-lock.json "$modules/"
+  if ! cmp -s tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy" 2>/dev/null; then
+    (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    cp tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy"
+  fi
+  NODE_PATH="$root/$modules/node_modules" node tests/web/test_page.cjs build-web/site \
+    build-web/test-logs/pictures/web
+}
+
+root=$(pwd)
+failed=0
+step ctest bash -c "cd build-web && ctest --output-on-failure -j $(nproc) --timeout 600" ||
+  failed=1
+# The scenarios, then generated play until 200,000 passes are compared.
+step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \
+  build/zodavezo-sim "node build-web/zodavezo-sim.js" || failed=1
+step pictures same_pictures || failed=1
+step page page_test || failed=1
+exit $failed

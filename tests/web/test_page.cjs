@@ -1,0 +1,230 @@
+// The browser build in headless Chromium: the page shows the game's field,
+// the same pixels as the runner's canvas (but for the random rocks), its
+// keys work and do not scroll the page, Exit ends the game with a message,
+// the pacing settles near 30 frames a second, and the site installs (a
+// manifest and a service worker).
+//
+//   node test_page.cjs SITE_DIR SNAPSHOT_DIR
+//
+// SNAPSHOT_DIR holds the runner's pictures of the same moments (see
+// scripts/test-web.sh): field.png, paused.png, menu.png and restarted.png. puppeteer-core comes from NODE_PATH (scripts/test-web.sh
+// installs it under the build folder). Prints one line per check; exits 1 on
+// the first failure.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const [siteDir, snapshotDir] = process.argv.slice(2);
+const WIDTH = 794;
+const HEIGHT = 600;
+
+const TYPES = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".png": "image/png", ".webmanifest": "application/manifest+json",
+};
+
+// A plain static server, as the site would be served anywhere.
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (name.endsWith("/")) name += "index.html";
+    const file = path.join(dir, path.normalize(name));
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+      response.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+  console.log("ok: " + what.split(";")[0]);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Counts the frames the game hands the canvas, whichever way SDL presents:
+// a 2D putImageData or a WebGL draw of the field's texture.
+function countFrames() {
+  window.zodavezoFrames = 0;
+  const count = (proto, name) => {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      window.zodavezoFrames += 1;
+      return original.apply(this, args);
+    };
+  };
+  count(CanvasRenderingContext2D.prototype, "putImageData");
+  for (const gl of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    count(gl.prototype, "drawArrays");
+    count(gl.prototype, "drawElements");
+  }
+}
+
+// The pixels that differ between two RGBA pictures other than by a rock of
+// one field lying where the other has none (rules of tests/e2e/test_picture.py).
+function unexplained(seen, drawn, width, height) {
+  const WHITE = "255,255,255", RED = "255,0,0", AIM = "0,100,0", BAR = "80,80,144";
+  const ROCKS = new Set(["200,100,50", "200,100,114"]);
+  const OPAQUE = new Set([WHITE, RED, AIM, BAR]);
+  const REACH = 12;
+  const rgb = (picture, x, y) => {
+    const i = (y * width + x) * 4;
+    return picture[i] + "," + picture[i + 1] + "," + picture[i + 2];
+  };
+  const rockAt = (picture, x, y) => {
+    const here = rgb(picture, x, y);
+    if (ROCKS.has(here)) return true;
+    const [r, g] = here.split(",").map(Number);
+    if (r <= g) return false;
+    for (let ny = Math.max(0, y - REACH); ny <= Math.min(height - 1, y + REACH); ny++) {
+      for (let nx = Math.max(0, x - REACH); nx <= Math.min(width - 1, x + REACH); nx++) {
+        if (ROCKS.has(rgb(picture, nx, ny))) return true;
+      }
+    }
+    return false;
+  };
+  const wrong = [];
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const a = rgb(seen, x, y), b = rgb(drawn, x, y);
+      if (a === b) continue;
+      if (!OPAQUE.has(a) && !OPAQUE.has(b) && (rockAt(seen, x, y) || rockAt(drawn, x, y))) continue;
+      wrong.push([x, y, a, b]);
+    }
+  }
+  return wrong;
+}
+
+// RGBA bytes of a PNG, decoded by the browser itself.
+async function decode(page, png) {
+  const bytes = await page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    return Array.from(context.getImageData(0, 0, image.width, image.height).data);
+  }, png.toString("base64"));
+  return Uint8Array.from(bytes);
+}
+
+// Waits until the canvas shows the runner's picture, but for the rocks.
+async function expectPicture(page, canvas, name) {
+  const drawn = await decode(page, fs.readFileSync(path.join(snapshotDir, name + ".png")));
+  let wrong = [];
+  for (let attempt = 0; attempt < 20; attempt++) {
+    const shot = await canvas.screenshot({ type: "png" });
+    wrong = unexplained(await decode(page, shot), drawn, WIDTH, HEIGHT);
+    if (wrong.length === 0) break;
+    await sleep(250);
+  }
+  check(wrong.length === 0, `the ${name} as on the runner's canvas; ${wrong.length} pixels differ, first ${JSON.stringify(wrong.slice(0, 5))}`);
+}
+
+async function main() {
+  const server = await serve(siteDir);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--force-device-scale-factor=1"],
+  });
+  try {
+    const page = await browser.newPage();
+    // Shorter than the page, so that it could scroll.
+    await page.setViewport({ width: 900, height: 500 });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.evaluateOnNewDocument(countFrames);
+    await page.goto(base, { waitUntil: "load" });
+    await sleep(1500);
+    check(errors.length === 0, "the page runs without errors; " + errors.join("; "));
+    check((await page.title()) === "Zodavezo", "the page is titled Zodavezo");
+
+    const canvas = await page.$("#canvas");
+    const size = await page.evaluate((c) => [c.width, c.height, c.clientWidth, c.clientHeight,
+                                             getComputedStyle(c).imageRendering], canvas);
+    check(size.slice(0, 4).join() === [WIDTH, HEIGHT, WIDTH, HEIGHT].join(),
+          "the canvas is 794 x 600; it is " + size.slice(0, 4).join(" "));
+    check(size[4] === "pixelated", "the canvas keeps crisp pixels when zoomed; " + size[4]);
+
+    await expectPicture(page, canvas, "field");
+    // Paused from here on but for the moments the checks need the game
+    // running: a random rock must not end the run under the test.
+    await page.keyboard.press("KeyL");
+    await page.keyboard.press("KeyP");
+    await expectPicture(page, canvas, "paused");
+
+    // The pacing: frames handed to the canvas a second, over 3-second
+    // windows (a paused game keeps drawing at its pace). The game moves its
+    // sleep by 1 ms a second towards 30 frames, so settling takes a while.
+    const rates = [];
+    for (let window = 0; window < 15; window++) {
+      const before = await page.evaluate(() => window.zodavezoFrames);
+      await sleep(3000);
+      rates.push(((await page.evaluate(() => window.zodavezoFrames)) - before) / 3);
+      if (rates.length >= 3 && rates.slice(-3).every((rate) => rate >= 24 && rate <= 36)) break;
+    }
+    console.log(`pacing: ${rates.map((rate) => rate.toFixed(1)).join(" ")} frames a second`);
+    const settled = rates[rates.length - 1];
+    check(settled >= 20 && settled <= 40, `the pacing settles near 30 frames a second; ${settled}`);
+
+    await page.keyboard.press("Escape");
+    await expectPicture(page, canvas, "menu");
+    // Restart: the menu closes and the pause with it; the aim line stays.
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    await expectPicture(page, canvas, "restarted");
+    await page.keyboard.press("KeyP");
+
+    for (const key of ["ArrowDown", "Space", "ArrowUp", "ArrowLeft"]) await page.keyboard.press(key);
+    check((await page.evaluate(() => window.scrollY)) === 0, "the game's keys do not scroll the page");
+
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=manifest]");
+      return (await fetch(link.href)).json();
+    });
+    check(manifest.icons.some((icon) => icon.sizes === "512x512") && manifest.display === "standalone",
+          "the manifest is served and names the icons");
+    const worker = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      return registration.active ? registration.active.state : "none";
+    });
+    check(worker === "activated" || worker === "activating", "the service worker registers; " + worker);
+
+    // Exit: the menu opens on Continue, and Up wraps round to Exit.
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
+    const frames = await page.evaluate(() => window.zodavezoFrames);
+    await sleep(500);
+    check(frames === (await page.evaluate(() => window.zodavezoFrames)),
+          "Exit stops the game and the page says it has ended");
+    check(errors.length === 0, "no errors to the end; " + errors.join("; "));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error("FAILED: " + error.message);
+  process.exit(1);
+});
