@@ -19,9 +19,7 @@ cmake --build build -j "$jobs"
 
 # The other systems' builds, with long logs in their build folders.
 bash scripts/test-windows.sh
-if [ -f scripts/test-web.sh ]; then
-  bash scripts/test-web.sh
-fi
+bash scripts/test-web.sh
 
 # Fuzz the game's play, the headless runner's scripts and the tape reader for
 # 30 s each (clang, ASan, UBSan), after replaying the inputs of faults fixed
