@@ -14,17 +14,9 @@ logs=build-web/test-logs
 bash scripts/build-web.sh >/dev/null
 rm -rf "$logs" && mkdir -p "$logs"
 
-step() { # NAME COMMAND...
-  local name=$1
-  shift
-  if "$@" >"$logs/$name.log" 2>&1; then
-    echo "web: $name passed ($(tail -1 "$logs/$name.log"))"
-  else
-    echo "web: $name FAILED; last lines of $logs/$name.log:" >&2
-    tail -40 "$logs/$name.log" >&2
-    return 1
-  fi
-}
+source scripts/lib/test-steps.sh
+STEP_LABEL=web
+STEP_LOGS=$logs
 
 # The moments the page test compares with the browser's canvas.
 snapshots() { # RUNNER... (run in the folder that receives the pictures)

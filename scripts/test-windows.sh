@@ -13,17 +13,9 @@ logs=build-windows/test-logs
 bash scripts/build-windows.sh >/dev/null
 rm -rf "$logs" && mkdir -p "$logs"
 
-step() { # NAME COMMAND...
-  local name=$1
-  shift
-  if "$@" >"$logs/$name.log" 2>&1; then
-    echo "windows: $name passed ($(tail -1 "$logs/$name.log"))"
-  else
-    echo "windows: $name FAILED; last lines of $logs/$name.log:" >&2
-    tail -40 "$logs/$name.log" >&2
-    return 1
-  fi
-}
+source scripts/lib/test-steps.sh
+STEP_LABEL=windows
+STEP_LOGS=$logs
 
 # One Wine server for all the steps, stopped on the way out.
 source scripts/deps/wine-env.sh

@@ -29,9 +29,9 @@ FieldView FitField(int width, int height) {
 }
 
 int ScaleForDpi(float dpi) {
-  constexpr float kBaseDpi = 96;
+  constexpr double kBaseDpi = 96;
   if (!(dpi > 0)) return 1;
-  return std::max(1, static_cast<int>(std::lround(dpi / kBaseDpi)));
+  return std::max(1, static_cast<int>(std::lround(double{dpi} / kBaseDpi)));
 }
 
 int FittingScale(int asked, int usable_width, int usable_height) {
