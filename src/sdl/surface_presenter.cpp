@@ -22,6 +22,11 @@ int FirstShowing(int at, int field, int shown) {
   return static_cast<int>((scaled + field - 1) / field);
 }
 
+// 0x00RRGGBB as 0x00BBGGRR.
+uint32_t SwapRedAndBlue(uint32_t pixel) {
+  return (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+
 }  // namespace
 
 SurfacePresenter::SurfacePresenter(SDL_Window* window)
@@ -29,8 +34,8 @@ SurfacePresenter::SurfacePresenter(SDL_Window* window)
 
 // The surface keeps the frame last put into it, and the new frame can differ
 // from it only where one of the two drew: elsewhere both are background. So
-// only those columns of each row are copied, and only the rectangle around
-// them is sent to the screen. A surface that is new, or of another size or
+// only those columns of each row are copied, and only the bands around them
+// are sent to the screen. A surface that is new, or of another size or
 // format, gets black margins and the whole picture.
 void SurfacePresenter::Present(const Canvas& canvas) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -38,35 +43,35 @@ void SurfacePresenter::Present(const Canvas& canvas) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const bool holds_last_frame = surface == uploaded_surface_ && &canvas == uploaded_canvas_ &&
                                 FitField(surface->w, surface->h) == view_;
-  int changed[4] = {surface->w, surface->h, 0, 0};
+  changed_.Clear();
   const RowSpan* drawn = canvas.DrawnSpans();
   if (!holds_last_frame) {
     view_ = FitField(surface->w, surface->h);
     scaled_row_.resize(static_cast<size_t>(view_.w));
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    for (int y = 0; y < kFieldHeight; ++y) CopyRow(canvas, surface, y, 0, kFieldWidth, changed);
-    changed[0] = changed[1] = 0;
-    changed[2] = surface->w;
-    changed[3] = surface->h;
+    for (int y = 0; y < kFieldHeight; ++y) CopyRow(canvas, surface, y, 0, kFieldWidth);
+    changed_.Clear();
+    changed_.Add(0, 0, surface->w, surface->h);
   } else {
     for (int y = 0; y < kFieldHeight; ++y) {
       const RowSpan& before = uploaded_spans_[static_cast<size_t>(y)];
       const int from = std::min(drawn[y].left, before.left);
       const int to = std::max(drawn[y].right, before.right);
-      if (from < to) CopyRow(canvas, surface, y, from, to, changed);
+      if (from < to) CopyRow(canvas, surface, y, from, to);
     }
   }
   std::copy_n(drawn, kFieldHeight, uploaded_spans_.begin());
   uploaded_surface_ = surface;
   uploaded_canvas_ = &canvas;
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  const SDL_Rect rect = {changed[0], changed[1], changed[2] - changed[0], changed[3] - changed[1]};
-  // One request (one XShmPutImage on X11) for the whole change.
-  if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  const std::vector<SDL_Rect>& rects = changed_.Finished();
+  if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
-void SurfacePresenter::CopyRow(const Canvas& canvas, SDL_Surface* surface, int y, int from, int to,
-                               int changed[4]) {
+void SurfacePresenter::CopyRow(const Canvas& canvas, SDL_Surface* surface, int y, int from,
+                               int to) {
   const int top = view_.y + FirstShowing(y, kFieldHeight, view_.h);
   const int bottom = view_.y + FirstShowing(y + 1, kFieldHeight, view_.h);
   const int left = FirstShowing(from, kFieldWidth, view_.w);
@@ -90,6 +95,11 @@ void SurfacePresenter::CopyRow(const Canvas& canvas, SDL_Surface* surface, int y
                 static_cast<ptrdiff_t>(view_.x + left) * bytes_per_pixel;
   if (surface->format->format == kCanvasFormat) {
     std::memcpy(first, source, static_cast<size_t>(width) * kCanvasBytesPerPixel);
+  } else if (surface->format->format == SDL_PIXELFORMAT_XBGR8888) {
+    // The browser's canvas (red first in memory): swapped here, since the
+    // browser's SDL keeps only its slow generic converter.
+    auto* target = reinterpret_cast<uint32_t*>(first);
+    for (int x = 0; x < width; ++x) target[x] = SwapRedAndBlue(source[x]);
   } else {
     // Another depth (16 bits): converted row by row, the changed part only.
     SDL_ConvertPixels(width, 1, kCanvasFormat, source, width * kCanvasBytesPerPixel,
@@ -100,10 +110,7 @@ void SurfacePresenter::CopyRow(const Canvas& canvas, SDL_Surface* surface, int y
     std::memcpy(first + static_cast<ptrdiff_t>(row - top) * surface->pitch, first,
                 static_cast<size_t>(width) * bytes_per_pixel);
   }
-  changed[0] = std::min(changed[0], view_.x + left);
-  changed[1] = std::min(changed[1], top);
-  changed[2] = std::max(changed[2], view_.x + right);
-  changed[3] = std::max(changed[3], bottom);
+  changed_.Add(view_.x + left, top, view_.x + right, bottom);
 }
 
 void SurfacePresenter::PresentAgain() {

@@ -1,5 +1,6 @@
 // The picture through the window's own surface: an XShm image on X11, so a
-// frame costs one copy of the changed pixels and one request to the server.
+// frame costs one copy of the changed pixels and a request to the server for
+// each band of rows that changed.
 // Outside the 1:1 window each field pixel is copied to the window pixels
 // nearest to it, so whole-number scales stay sharp.
 #pragma once
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "sdl/changed_rects.h"
 #include "sdl/field_view.h"
 #include "sdl/presenter.h"
 
@@ -30,9 +32,9 @@ class SurfacePresenter : public Presenter {
 
  private:
   // Copies the columns [from, to) of field row `y` to where the view shows
-  // them, converting them to the surface's format; grows `changed` (left,
-  // top, right, bottom) around what it wrote.
-  void CopyRow(const Canvas& canvas, SDL_Surface* surface, int y, int from, int to, int changed[4]);
+  // them, converting them to the surface's format, and adds what it wrote
+  // to `changed_`.
+  void CopyRow(const Canvas& canvas, SDL_Surface* surface, int y, int from, int to);
 
   SDL_Window* window_;
   // The frame last put into the surface: on which surface, whose canvas,
@@ -43,6 +45,7 @@ class SurfacePresenter : public Presenter {
   std::vector<RowSpan> uploaded_spans_;
   FieldView view_;
   std::vector<uint32_t> scaled_row_;  // one row of the field at the view's width
+  ChangedRects changed_;              // what this frame wrote into the surface
 };
 
 }  // namespace zodavezo
