@@ -16,13 +16,13 @@ set(zodavezo_site_dir ${PROJECT_BINARY_DIR}/site)
 # the platform's Sleep yields to the browser through emscripten_sleep. Only
 # the functions on the way from main to a sleep are instrumented: with
 # exceptions on, Asyncify would otherwise take every call that may throw for
-# one that may sleep, and the wasm grows by half. SDL sleeps too: it hands
-# the browser each presented frame with emscripten_sleep(0).
+# one that may sleep, and the wasm grows by half. SDL's present could sleep
+# too (emscripten_sleep(0) after each frame) unless told not to, which the
+# game does; it stays on the list in case a hint is ever lost.
 set(zodavezo_asyncify_only
     main *Play* zodavezo::Game::* zodavezo::SdlPlatform::* zodavezo::*Presenter::*
     zodavezo::RecordingPlatform::* zodavezo::ReplayingPlatform::*
-    *_RenderPresent Emscripten_GLES_SwapWindow SDL_UpdateWindowSurface*
-    Emscripten_UpdateWindowFramebuffer)
+    SDL_UpdateWindowSurface* Emscripten_UpdateWindowFramebuffer)
 list(JOIN zodavezo_asyncify_only "," zodavezo_asyncify_list)
 target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodavezo_asyncify_list}]"
                     -sENVIRONMENT=web)

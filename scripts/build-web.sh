@@ -14,11 +14,15 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 prefix=$(bash scripts/deps/build-web-deps.sh --print-prefix)
+source scripts/lib/deps-prefix.sh
+forget_other_prefix build-web "$prefix"
 # emcc's JavaScript passes need Debian's acorn (the toolchain file says why).
 export NODE_PATH=/usr/share/nodejs
 
+# Built for size (-Oz, compiling and linking): every byte is downloaded.
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake \
   -DZODAVEZO_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=MinSizeRel -DZODAVEZO_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
   -DZODAVEZO_TESTS="${ZODAVEZO_TESTS:-ON}" -DZODAVEZO_BENCH=OFF >/dev/null
 cmake --build build-web -j "$(nproc)"
 ls build-web/site/* build-web/zodavezo-sim.js

@@ -15,6 +15,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 prefix=$(bash scripts/deps/build-windows-deps.sh --print-prefix)
+source scripts/lib/deps-prefix.sh
+forget_other_prefix build-windows "$prefix"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DZODAVEZO_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_WERROR=ON \

@@ -101,6 +101,10 @@ START=$SECONDS
 # The machine is shared; two jobs are enough to keep a build moving.
 JOBS=${ZODAVEZO_JOBS:-2}
 
+# Every byte is downloaded with the page, and the game asks little speed of
+# these libraries: they are built for size.
+SIZE_FLAGS="-Oz -DNDEBUG"
+
 # zlib's CMake project builds a shared and a static library with the same
 # output name, which clash once Emscripten turns the shared one static; its
 # configure script builds only the static one.
@@ -109,7 +113,7 @@ build_zlib() {
   say "building zlib"
   mkdir -p "$build"
   (cd "$build" && logged "$LOGS/zlib-configure.log" \
-    emconfigure "$ZLIB_SRC/configure" --static --prefix="$PREFIX")
+    env CFLAGS="$SIZE_FLAGS" emconfigure "$ZLIB_SRC/configure" --static --prefix="$PREFIX")
   logged "$LOGS/zlib-build.log" emmake make -C "$build" -j "$JOBS" libz.a
   logged "$LOGS/zlib-install.log" emmake make -C "$build" install
 }
@@ -123,7 +127,8 @@ build_cmake() {
   ZODAVEZO_DEPS_PREFIX=$PREFIX logged "$LOGS/$name-configure.log" \
     emcmake cmake -S "$src" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_C_FLAGS_MINSIZEREL="$SIZE_FLAGS" -DCMAKE_CXX_FLAGS_MINSIZEREL="$SIZE_FLAGS" \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DCMAKE_INSTALL_LIBDIR=lib \
     -DBUILD_SHARED_LIBS=OFF \
@@ -136,16 +141,32 @@ build_zlib
 
 # Audio stays off: the game has no sound. Without pthreads (the default here)
 # SDL uses its single-threaded stubs, so the game needs no SharedArrayBuffer
-# and no cross-origin isolation headers.
+# and no cross-origin isolation headers. The game draws into the window's
+# surface, a 2D canvas here: no renderer and no WebGL. It keeps the joystick
+# and game controller for pads, and leaves out what it never asks for. Lean
+# and mean drops its hundreds of specialised blitters, RLE and YUV code for
+# the one generic blitter: the game converts its own pixels where it matters.
 build_cmake sdl2 "$SDL2_SRC" \
+  -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON \
   -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-  -DSDL_AUDIO=OFF \
+  -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
   -DSDL_CCACHE=OFF
 
-# Only TrueType loading is needed: no shaping, brotli, bzip2 or PNG glyphs.
-# The gzip module uses our zlib rather than FreeType's built-in copy, whose
-# symbols would clash with libz.a in the same link.
+# Only TrueType loading is needed: no shaping, brotli, bzip2 or PNG glyphs,
+# and of FreeType's modules only the TrueType driver, its tables and the
+# anti-aliasing renderer. (The gzip code stays built against our zlib, since
+# FreeType's own copy would clash with libz.a; no module left calls it.) The module list is FreeType's own header, put
+# first on its include path (the build folder's include comes before the
+# sources'); a module left out of it is never referenced, so never linked.
+mkdir -p "$WORK/build-freetype/include/freetype/config"
+cat >"$WORK/build-freetype/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 build_cmake freetype "$FREETYPE_SRC" \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +36,10 @@ constexpr int kIconSize = 64;  // pixels a side
 
 constexpr int kExitBadInput = 2;  // a bad command line, or a tape that does not read
 
+// One line on standard error, through stdio: iostreams would add a tenth to
+// the browser's download for these few lines.
+void Complain(const std::string& text) { std::fprintf(stderr, "zodavezo: %s\n", text.c_str()); }
+
 struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -47,7 +50,7 @@ bool OpenNamed(const std::string& path, const char* mode, File* file) {
   if (path.empty()) return true;
   file->reset(std::fopen(path.c_str(), mode));
   if (*file != nullptr) return true;
-  std::cerr << "zodavezo: cannot open " << path << ": " << std::strerror(errno) << '\n';
+  Complain("cannot open " + path + ": " + std::strerror(errno));
   return false;
 }
 
@@ -94,7 +97,7 @@ int Play(const zodavezo::Options& options) {
   }
   std::string error;
   if (replay_file != nullptr && !zodavezo::CheckTape(replay_file.get(), &error)) {
-    std::cerr << "zodavezo: " << options.replay << ":" << error << '\n';
+    Complain(options.replay + ":" + error);
     return kExitBadInput;
   }
   std::unique_ptr<zodavezo::Font> font = zodavezo::Font::Open(&error);
@@ -120,15 +123,15 @@ int Play(const zodavezo::Options& options) {
     traced =
         PlayOn(*platform, canvas, replay_file.get(), record_file.get(), trace.get(), &tape_written);
   } catch (const zodavezo::TapeError& mismatch) {
-    std::cerr << "zodavezo: " << options.replay << ":" << mismatch.what() << '\n';
+    Complain(options.replay + ":" + mismatch.what());
     return kExitBadInput;
   }
   if (trace != nullptr && (!trace->Flush() || !traced)) {
-    std::cerr << "zodavezo: cannot write the trace to " << options.trace << '\n';
+    Complain("cannot write the trace to " + options.trace);
     return 1;
   }
   if (!tape_written) {
-    std::cerr << "zodavezo: cannot write the tape to " << options.record << '\n';
+    Complain("cannot write the tape to " + options.record);
     return 1;
   }
   return 0;
@@ -140,17 +143,18 @@ int main(int argc, char* argv[]) {
   const zodavezo::ParsedOptions parsed =
       zodavezo::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << "zodavezo: " << parsed.error << '\n' << zodavezo::kUsage;
+    Complain(parsed.error);
+    std::fputs(zodavezo::kUsage, stderr);
     return kExitBadInput;
   }
   if (parsed.options.help) {
-    std::cout << zodavezo::kUsage;
+    std::fputs(zodavezo::kUsage, stdout);
     return 0;
   }
   try {
     return Play(parsed.options);
   } catch (const std::exception& failure) {
-    std::cerr << "zodavezo: " << failure.what() << '\n';
+    Complain(failure.what());
     return 1;
   }
 }

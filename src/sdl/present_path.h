@@ -9,7 +9,8 @@ namespace zodavezo {
 
 enum class PresentPath {
   // The window's own surface, written by the game: shared memory on X11, a
-  // DIB section on Windows; only the changed pixels are copied and sent.
+  // DIB section on Windows, a 2D canvas in the browser; only the changed
+  // pixels are copied (and, but in the browser, sent).
   kWindowSurface,
   // SDL's renderer with a streaming texture: for drivers with no software
   // framebuffer of their own (Wayland) or where a texture is the cheap way.

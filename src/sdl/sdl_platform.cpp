@@ -83,6 +83,10 @@ void SetWindowHints() {
   // A game in a window: leave the desktop's compositor and screensaver alone.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // In the browser SDL would hand control back after every present with a
+  // 0 ms sleep, which Chromium stretches to 4 ms; the game's own sleep after
+  // each pass hands it back already.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   // A pad's A is its south button wherever its maker printed the letter.
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
 }

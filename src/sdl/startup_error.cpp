@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace zodavezo {
 
 void ReportStartupError(const std::string& message) {
-  std::cerr << message << '\n';
+  std::fprintf(stderr, "%s\n", message.c_str());
   const char* no_box = std::getenv(kNoMessageBoxVariable);
   if (no_box != nullptr && *no_box != '\0') return;
   // Fails at once, showing nothing, where there is no display: standard

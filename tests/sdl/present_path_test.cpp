@@ -11,11 +11,11 @@ TEST(PresentPath, ByDriver) {
   const std::pair<const char*, PresentPath> cases[] = {
       {"x11", PresentPath::kWindowSurface},
       {"windows", PresentPath::kWindowSurface},
+      {"emscripten", PresentPath::kWindowSurface},
       // Wayland has no software framebuffer: its window surface cannot be made.
       {"wayland", PresentPath::kRenderer},
       {"kmsdrm", PresentPath::kRenderer},
       {"cocoa", PresentPath::kRenderer},
-      {"emscripten", PresentPath::kRenderer},
       {"dummy", PresentPath::kRenderer},
       {"offscreen", PresentPath::kRenderer},
       {"", PresentPath::kRenderer},
