@@ -113,7 +113,14 @@ class Xvfb:
     """A virtual X server on a free display, with one connection to it. Its
     root window is white, so whatever the game leaves unpainted shows."""
 
-    def __init__(self, width=1024, height=768, depth=24):
+    # One screen size for every test, large enough for the field at 2x in a
+    # window with Wine's frame around it: under Wine one server serves a
+    # whole test run, and it keeps the screen size of the first display it
+    # met for every display after (a later, larger screen would limit
+    # windows to the first one's size).
+    SCREEN = (1920, 1440)
+
+    def __init__(self, width=SCREEN[0], height=SCREEN[1], depth=24):
         self._window_manager = None
         read_end, write_end = os.pipe()
         self._log = tempfile.TemporaryFile()
@@ -320,15 +327,6 @@ WINE_SKIPS = {
         "Wine names the window's WM_CLASS after the .exe",
     "test_icon_is_the_ship_on_black":
         "Wine hands the X server its own 32 x 32 copy of the icon",
-    # Open: under Wine with evilwm the field stays at 1x in the top-left
-    # corner after a resize or a switch to the whole screen. Not seen on
-    # Linux; not yet known whether Windows itself shows it.
-    "test_a_bigger_window_shows_the_field_centred_at_whole_scales":
-        "resizing under Wine does not rescale the field yet (open)",
-    "test_f11_and_alt_enter_toggle_the_whole_screen":
-        "the whole screen under Wine does not rescale the field yet (open)",
-    "test_fullscreen_option_starts_on_the_whole_screen":
-        "the whole screen under Wine does not rescale the field yet (open)",
 }
 
 

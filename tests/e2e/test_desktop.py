@@ -117,7 +117,7 @@ def resize(xvfb, window, width, height):
 
 
 def test_a_bigger_window_shows_the_field_centred_at_whole_scales(session):
-    xvfb = session.start_xvfb(width=1800, height=1300)
+    xvfb = session.start_xvfb()
     game = session.start_game(xvfb)
     window = game.wait_for_window()
     window.wait_for_first_frame()
@@ -133,8 +133,12 @@ def test_a_bigger_window_shows_the_field_centred_at_whole_scales(session):
     e2e.check(e2e.menu_shown(field), "the menu went away")
 
 
+# Where the whole screen shows the field: 2x, centred on the tests' screen.
+WHOLE_SCREEN_VIEW = (166, 120, 2)
+
+
 def test_f11_and_alt_enter_toggle_the_whole_screen(session):
-    xvfb = session.start_xvfb(width=1920, height=1080)
+    xvfb = session.start_xvfb()
     if not session.wine:
         xvfb.start_window_manager()  # the whole screen is the window manager's to give
     game = session.start_game(xvfb)
@@ -144,8 +148,8 @@ def test_f11_and_alt_enter_toggle_the_whole_screen(session):
     for key in ("F11", "alt+Return"):
         window.press(key)
         shot = window.wait_for_picture(
-            lambda shot: (shot.width, shot.height) == (1920, 1080)
-            and shows_field_scaled(shot, field, (563, 240, 1)))
+            lambda shot: (shot.width, shot.height) == e2e.Xvfb.SCREEN
+            and shows_field_scaled(shot, field, WHOLE_SCREEN_VIEW))
         e2e.check_pictures(shot, "%s: the whole screen does not show the field centred" % key,
                            window.screenshot())
         window.press(key)
@@ -159,14 +163,17 @@ def test_f11_and_alt_enter_toggle_the_whole_screen(session):
 
 
 def test_fullscreen_option_starts_on_the_whole_screen(session):
-    xvfb = session.start_xvfb(width=1920, height=1080)
+    xvfb = session.start_xvfb()
     if not session.wine:
         xvfb.start_window_manager()  # the whole screen is the window manager's to give
     window = session.start_game(xvfb, args=["--fullscreen"]).wait_for_window()
+    x0, y0, scale = WHOLE_SCREEN_VIEW
+    width, height = e2e.FIELD_SIZE
     shot = window.wait_for_picture(
-        lambda shot: (shot.width, shot.height) == (1920, 1080) and e2e.gauges_drawn(
-            e2e.Picture(794, 600, [shot.row(y)[563:563 + 794] for y in range(240, 840)])))
-    e2e.check(shot, "--fullscreen: no field centred on a 1920x1080 screen")
+        lambda shot: (shot.width, shot.height) == e2e.Xvfb.SCREEN and e2e.gauges_drawn(
+            e2e.Picture(width, height, [
+                shot.row(y0 + scale * y)[x0:x0 + scale * width:scale] for y in range(height)])))
+    e2e.check(shot, "--fullscreen: no field centred on the whole screen")
 
 
 def test_keypad_turns_with_numlock_off(session):
