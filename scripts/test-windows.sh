@@ -23,9 +23,12 @@ zodavezo_wine_start
 trap zodavezo_wine_stop EXIT
 
 failed=0
-# The tape test replays the tape the Windows game recorded on Linux too.
+# The tape test replays the tape the Windows game recorded on Linux too. A
+# test that fails is run once more: once in some thousand runs a unit test
+# under Wine has ended at start-up with no output at all, never twice in a
+# row (wine-run.sh now names its status). Both runs show in the log.
 step ctest env ZODAVEZO_REFERENCE_SIM="$root/build/zodavezo-sim" \
-  bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600" ||
+  bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600 --repeat until-pass:2" ||
   failed=1
 # Every scenario, then generated play until a million passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-1000000}" bash scripts/compare-traces.sh \

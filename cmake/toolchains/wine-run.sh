@@ -45,6 +45,12 @@ wait "$child" || status=$?
 # A trapped signal interrupts wait; collect the real end of the child.
 while kill -0 "$child" 2>/dev/null; do wait "$child" 2>/dev/null; done
 
+# A program that dies before it flushes its output (stdout into a pipe is
+# fully buffered) would otherwise fail with nothing to show for it.
+if [[ $status != 0 ]]; then
+  echo "wine-run: $1 ended with status $status" >&2
+fi
+
 flock -u 8
 if flock -n -x 8; then
   zodavezo_wineserver_stop 8>&-
