@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the static Windows (x86_64, mingw-w64 posix) libraries the game links:
-# SDL2, FreeType, libpng (against libz-mingw-w64-dev) and googletest, from
-# Debian's own sources, with the project's mingw toolchain file.
+# SDL2, FreeType, libpng (against libz-mingw-w64-dev), googletest and Google
+# Benchmark, from Debian's own sources, with the project's mingw toolchain file.
 #
 # Usage: scripts/deps/build-windows-deps.sh [--print-prefix]
 #   (no option)     build if needed, report progress, print the prefix
@@ -27,7 +27,7 @@ QUIET=0
 case ${1:-} in
   --print-prefix) QUIET=1 ;;
   "") ;;
-  -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "build-windows-deps: unknown option $1" >&2; exit 2 ;;
 esac
 
@@ -59,7 +59,8 @@ source "$CACHE/sources/sources.env"
 # Debian revisions are part of the directory names, so a new Debian patch
 # also gives a new prefix.
 versions() {
-  printf '%s\n' "$(basename "$SDL2_SRC")" "$(basename "$FREETYPE_SRC")" "$(basename "$PNG_SRC")"
+  printf '%s\n' "$(basename "$SDL2_SRC")" "$(basename "$FREETYPE_SRC")" "$(basename "$PNG_SRC")" \
+    "$(basename "$BENCHMARK_SRC")"
   dpkg-query -W -f='${Package} ${Version}\n' googletest libz-mingw-w64-dev mingw-w64-x86-64-dev \
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
 }
@@ -84,7 +85,7 @@ rm -rf "$WORK" "$PREFIX"
 mkdir -p "$WORK" "$LOGS"
 
 if [[ $QUIET == 1 ]]; then
-  echo "build-windows-deps: building static SDL2, FreeType, libpng and googletest for Windows (about 2 min, logs in $LOGS)" >&2
+  echo "build-windows-deps: building static SDL2, FreeType, libpng, googletest and Google Benchmark for Windows (about 2 min, logs in $LOGS)" >&2
 fi
 say "prefix $PREFIX"
 START=$SECONDS
@@ -131,6 +132,14 @@ build_cmake libpng "$PNG_SRC" \
 
 build_cmake googletest "$GTEST_SRC" \
   -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+
+# The library alone: its own tests would want a gtest of their own, and its
+# -Werror is for its upstream's compilers, not this one. Debian's patches stop
+# it reading the version from git, so it is given, as debian/rules does.
+build_cmake benchmark "$BENCHMARK_SRC" \
+  -DGIT_VERSION="$BENCHMARK_VERSION" \
+  -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+  -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
 
 [[ -d $STAGE$PREFIX ]] || die "nothing was installed into $STAGE$PREFIX"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fetches and unpacks Debian's source packages of the libraries that Debian
 # ships for Linux only: SDL2, FreeType and libpng for both cross targets, zlib
-# for the browser (Windows uses libz-mingw-w64-dev).
+# for the browser (Windows uses libz-mingw-w64-dev), Google Benchmark for
+# Windows.
 #
 # Sources come from the same Debian archive the machine installs from, through
 # a private apt configuration under the cache, so no host name is written here
@@ -10,7 +11,8 @@
 # Usage: scripts/deps/fetch-sources.sh
 #   Cache: ${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
 #   Leaves $CACHE/sources/sources.env (SDL2_SRC, SDL2_VERSION, FREETYPE_SRC, ...)
-#   for the build scripts to source. Runs no apt command once that file exists.
+#   for the build scripts to source. Runs no apt command once that file lists
+#   every package below.
 set -euo pipefail
 
 CACHE=${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
@@ -18,11 +20,16 @@ SOURCES=$CACHE/sources
 APT_DIR=$CACHE/apt
 ENV_FILE=$SOURCES/sources.env
 # Debian source package name and the variable prefix used in sources.env.
-PACKAGES=(libsdl2:SDL2 freetype:FREETYPE libpng1.6:PNG zlib:ZLIB)
+PACKAGES=(libsdl2:SDL2 freetype:FREETYPE libpng1.6:PNG zlib:ZLIB benchmark:BENCHMARK)
 
+# Ready when every package has its line and every directory is still there:
+# an env file written before a package joined the list does not count.
 sources_ready() {
   [[ -f $ENV_FILE ]] || return 1
-  local dir
+  local entry dir
+  for entry in "${PACKAGES[@]}"; do
+    grep -q "^${entry##*:}_SRC=" "$ENV_FILE" || return 1
+  done
   for dir in $(sed -n 's/^[A-Z0-9]*_SRC=//p' "$ENV_FILE"); do
     [[ -d $dir ]] || return 1
   done
