@@ -1,10 +1,15 @@
 #include "sim_bench.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -33,10 +38,16 @@ std::string RoundText(int round, bool snapshots, const std::filesystem::path& fo
   return text.str();
 }
 
+#ifdef _WIN32
+unsigned long ProcessId() { return GetCurrentProcessId(); }
+#else
+pid_t ProcessId() { return getpid(); }
+#endif
+
 // Writes the long run's script; returns its path.
 std::string WriteScript(bool snapshots) {
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("zodavezo-bench-" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("zodavezo-bench-" + std::to_string(ProcessId()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / (snapshots ? "snapshots.sim" : "plain.sim");
   std::ofstream script(path);
@@ -45,6 +56,45 @@ std::string WriteScript(bool snapshots) {
   return path.string();
 }
 
+#ifdef _WIN32
+// The path compiled in is relative to this program's folder, so that the
+// build folder can sit on any drive (Z: under Wine).
+std::filesystem::path SimPath(const std::string& binary) {
+  const std::filesystem::path path(binary);
+  if (path.is_absolute()) return path;
+  std::wstring self(MAX_PATH, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+  return std::filesystem::path(self).parent_path() / path;
+}
+
+// Runs the program on the script, its trace thrown away; false on failure.
+bool RunSim(const std::string& binary, const std::string& script) {
+  const std::filesystem::path program = SimPath(binary);
+  std::wstring command =
+      L"\"" + program.wstring() + L"\" \"" + std::filesystem::path(script).wstring() + L"\"";
+  SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+  HANDLE null = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                            OPEN_EXISTING, 0, nullptr);
+  if (null == INVALID_HANDLE_VALUE) return false;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = null;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION child = {};
+  const bool started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &child);
+  CloseHandle(null);
+  if (!started) return false;
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD status = 1;
+  GetExitCodeProcess(child.hProcess, &status);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  return status == 0;
+}
+#else
 // Runs the program on the script, its trace thrown away; false on failure.
 bool RunSim(const std::string& binary, const std::string& script) {
   posix_spawn_file_actions_t actions;
@@ -59,6 +109,7 @@ bool RunSim(const std::string& binary, const std::string& script) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 void SimRun(benchmark::State& state, const std::string& binary, bool snapshots) {
   const std::string script = WriteScript(snapshots);
