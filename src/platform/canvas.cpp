@@ -79,9 +79,9 @@ struct PixelCircle {
 // Rounds the circle to whole pixels (ties to even). False when no pixel of
 // its outline, widened by `reach`, can land on the field.
 bool CircleInView(double x, double y, double r, Reach reach, PixelCircle* circle) {
-  const double cx = std::nearbyint(x);
-  const double cy = std::nearbyint(y);
-  const double radius = std::nearbyint(r);
+  const double cx = std::rint(x);
+  const double cy = std::rint(y);
+  const double radius = std::rint(r);
   if (!std::isfinite(cx) || !std::isfinite(cy) || !(radius >= 0 && radius <= kMaxRadius)) {
     return false;
   }

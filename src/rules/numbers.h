@@ -22,8 +22,10 @@ inline constexpr double kPi = 3.14159265358979;
 constexpr float ToF32(double value) { return static_cast<float>(value); }
 
 // A real converted to an integer: the nearest one, ties to the even neighbour.
-// Relies on the default rounding mode, which the game never changes.
-inline int64_t RoundToInt(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+// Relies on the default rounding mode, which the game never changes. rint,
+// not nearbyint: the same result, and mingw's nearbyint saves and restores
+// the whole floating-point state on every call (15 times slower).
+inline int64_t RoundToInt(double value) { return static_cast<int64_t>(std::rint(value)); }
 
 // The same, stored into a 16-bit integer.
 inline int16_t RoundToInt16(double value) { return static_cast<int16_t>(RoundToInt(value)); }

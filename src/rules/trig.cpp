@@ -92,7 +92,7 @@ constexpr double kHalfPiTail3 = 0x1.14cf98e804178p-160;
 constexpr double kCodyWaiteLimit = 0x1p31;
 
 Reduced ReduceCodyWaite(double x) {
-  const double k = std::nearbyint(x * kTwoOverPi);
+  const double k = std::rint(x * kTwoOverPi);
   // Both subtractions are exact: the 21-bit pieces keep the products exact
   // and the differences fit in 53 bits over the whole range.
   const double s = (x - k * kHalfPi1) - k * kHalfPi2;
