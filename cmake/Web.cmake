@@ -24,8 +24,9 @@ set(zodavezo_asyncify_only
     zodavezo::RecordingPlatform::* zodavezo::ReplayingPlatform::*
     SDL_UpdateWindowSurface* Emscripten_UpdateWindowFramebuffer)
 list(JOIN zodavezo_asyncify_only "," zodavezo_asyncify_list)
+# The page reads a recorded tape and trace out of the game's memory files.
 target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodavezo_asyncify_list}]"
-                    -sENVIRONMENT=web)
+                    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS)
 
 add_executable(zodavezo-icon ${PROJECT_SOURCE_DIR}/packaging/zodavezo_icon.cpp)
 target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png PkgConfig::LIBPNG)
@@ -62,3 +63,18 @@ foreach(suffix js wasm)
 endforeach()
 
 add_custom_target(zodavezo-site ALL DEPENDS ${site_files})
+
+# The cost of a pass in the browser (bench/web): built with the site so it
+# keeps compiling, run only by scripts/bench-web.sh.
+set(zodavezo_bench_site_dir ${PROJECT_BINARY_DIR}/bench-site)
+add_executable(zodavezo_pass_bench ${PROJECT_SOURCE_DIR}/bench/web/pass_bench.cpp
+                                   ${PROJECT_SOURCE_DIR}/bench/typical_frame.cpp
+                                   ${PROJECT_SOURCE_DIR}/bench/typical_step.cpp)
+target_include_directories(zodavezo_pass_bench PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_link_libraries(zodavezo_pass_bench PRIVATE zodavezo_sdl zodavezo_draw zodavezo_text
+                                                  zodavezo_sim)
+target_link_options(zodavezo_pass_bench PRIVATE -sENVIRONMENT=web)
+set_target_properties(zodavezo_pass_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                     ${zodavezo_bench_site_dir})
+configure_file(${PROJECT_SOURCE_DIR}/bench/web/bench.html ${zodavezo_bench_site_dir}/bench.html
+               COPYONLY)

@@ -19,10 +19,11 @@ forget_other_prefix build-web "$prefix"
 # emcc's JavaScript passes need Debian's acorn (the toolchain file says why).
 export NODE_PATH=/usr/share/nodejs
 
-# Built for size (-Oz, compiling and linking): every byte is downloaded.
+# The game's own code at -O2: as small as -Oz once gzipped (the libraries
+# are built for size), and its pass three to five times faster.
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake \
-  -DZODAVEZO_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=MinSizeRel -DZODAVEZO_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
+  -DZODAVEZO_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DZODAVEZO_TESTS="${ZODAVEZO_TESTS:-ON}" -DZODAVEZO_BENCH=OFF >/dev/null
 cmake --build build-web -j "$(nproc)"
 ls build-web/site/* build-web/zodavezo-sim.js

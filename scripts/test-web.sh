@@ -4,7 +4,8 @@
 # runner's, byte for byte, over every scenario and about 200,000 passes of
 # generated play; the pictures of both runners (the browser's face is cut
 # down to the characters the game prints, and must draw the same pixels);
-# and the page in headless Chromium (tests/web/test_page.cjs). Needs the
+# and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
+# run the Linux runner replays to the same trace. Needs the
 # Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log.
 set -euo pipefail
@@ -46,17 +47,25 @@ page_test() {
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
     cp tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy"
   fi
+  mkdir -p "$recorded"
   NODE_PATH="$root/$modules/node_modules" node tests/web/test_page.cjs build-web/site \
-    build-web/test-logs/pictures/web
+    build-web/test-logs/pictures/web "$recorded"
+}
+
+# The run recorded in Chromium, replayed by the Linux runner: the same trace
+# as the browser's game wrote of its own play, byte for byte.
+replayed_tape() {
+  "$root/build/zodavezo-sim" --tape "$recorded/zodavezo.tape" >"$recorded/replayed.json"
+  cmp "$recorded/zodavezo-trace.json" "$recorded/replayed.json"
+  echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$recorded/replayed.json") lines"
 }
 
 root=$(pwd)
-failed=0
-step ctest bash -c "cd build-web && ctest --output-on-failure -j $(nproc) --timeout 600" ||
-  failed=1
+recorded=$root/build-web/test-logs/recorded
+step ctest bash -c "cd build-web && ctest --output-on-failure -j $(nproc) --timeout 600" || true
 # The scenarios, then generated play until 200,000 passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \
-  build/zodavezo-sim "node build-web/zodavezo-sim.js" || failed=1
-step pictures same_pictures || failed=1
-step page page_test || failed=1
-exit $failed
+  build/zodavezo-sim "node build-web/zodavezo-sim.js" || true
+step pictures same_pictures || true
+step page page_test && step tape replayed_tape || true
+steps_summary

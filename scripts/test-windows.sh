@@ -22,19 +22,18 @@ source scripts/deps/wine-env.sh
 zodavezo_wine_start
 trap zodavezo_wine_stop EXIT
 
-failed=0
 # The tape test replays the tape the Windows game recorded on Linux too. A
 # test that fails is run once more: once in some thousand runs a unit test
 # under Wine has ended at start-up with no output at all, never twice in a
 # row (wine-run.sh now names its status). Both runs show in the log.
 step ctest env ZODAVEZO_REFERENCE_SIM="$root/build/zodavezo-sim" \
   bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600 --repeat until-pass:2" ||
-  failed=1
+  true
 # Every scenario, then generated play until a million passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-1000000}" bash scripts/compare-traces.sh \
-  build/zodavezo-sim "cmake/toolchains/wine-run.sh build-windows/zodavezo-sim.exe" || failed=1
+  build/zodavezo-sim "cmake/toolchains/wine-run.sh build-windows/zodavezo-sim.exe" || true
 version=$(sed -n 's/^project(zodavezo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 step install bash tests/install/windows_install_test.sh \
   build-windows/zodavezo-"$version"-windows-x86_64.exe "$root/build-windows/install-test" "$version" ||
-  failed=1
-exit $failed
+  true
+steps_summary

@@ -1,52 +1,38 @@
 // The browser build in headless Chromium: the page shows the game's field,
 // the same pixels as the runner's canvas (but for the random rocks), its
-// keys work and do not scroll the page, Exit ends the game with a message,
-// the pacing is reported, and the site installs (a
-// manifest and a service worker).
+// keys work and do not scroll the page, minutes of random keys with
+// restarts leave the wasm memory as it was, Exit ends the game with a
+// message, the site installs (a manifest and a service worker) and plays
+// from its cache with the server gone, and the pacing is reported. A second
+// page records a run (?record&trace) for scripts/test-web.sh to replay.
 //
-//   node test_page.cjs SITE_DIR SNAPSHOT_DIR
+//   node test_page.cjs SITE_DIR SNAPSHOT_DIR RECORD_DIR
 //
 // SNAPSHOT_DIR holds the runner's pictures of the same moments (see
-// scripts/test-web.sh): field.png, paused.png, menu.png and restarted.png. puppeteer-core comes from NODE_PATH (scripts/test-web.sh
-// installs it under the build folder). Prints one line per check; exits 1 on
-// the first failure.
+// scripts/test-web.sh): field.png, paused.png, menu.png and restarted.png.
+// RECORD_DIR receives zodavezo.tape and zodavezo-trace.json of the recorded
+// run. puppeteer-core comes from NODE_PATH (scripts/test-web.sh installs it
+// under the build folder). Prints one line per check and a closing
+// "N passed, N failed"; exits 1 on the first failure.
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
+const { serve } = require("./static_server.cjs");
 
-const [siteDir, snapshotDir] = process.argv.slice(2);
+const [siteDir, snapshotDir, recordDir] = process.argv.slice(2);
+// Random play with restarts, for the memory check: long enough for a leak
+// of a frame's or a restart's worth to show as growth.
+const RANDOM_PLAY_SECONDS = 120;
+const RESTART_EVERY_SECONDS = 15;
 const WIDTH = 794;
 const HEIGHT = 600;
 
-const TYPES = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".png": "image/png", ".webmanifest": "application/manifest+json",
-};
-
-// A plain static server, as the site would be served anywhere.
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    if (name.endsWith("/")) name += "index.html";
-    const file = path.join(dir, path.normalize(name));
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-      response.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
+let passed = 0;
 function check(condition, what) {
   if (!condition) throw new Error(what);
+  passed += 1;
   console.log("ok: " + what.split(";")[0]);
 }
 
@@ -196,6 +182,7 @@ async function main() {
     for (const key of ["ArrowDown", "Space", "ArrowUp", "ArrowLeft"]) await page.keyboard.press(key);
     check((await page.evaluate(() => window.scrollY)) === 0, "the game's keys do not scroll the page");
 
+
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector("link[rel=manifest]");
       return (await fetch(link.href)).json();
@@ -218,6 +205,20 @@ async function main() {
     check(frames === (await page.evaluate(() => window.zodavezoFrames)),
           "Exit stops the game and the page says it has ended");
     check(errors.length === 0, "no errors to the end; " + errors.join("; "));
+
+    await randomPlay(browser, base);
+    await recordRun(browser, base);
+
+    // Offline: the service worker serves the site it cached.
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    const framesBefore = await page.evaluate(() => window.zodavezoFrames);
+    await page.reload({ waitUntil: "load" });
+    await sleep(1500);
+    const offline = await page.evaluate(() => [document.title, window.zodavezoFrames]);
+    check(offline[0] === "Zodavezo" && offline[1] > 0,
+          `the page plays from the service worker's cache with the server stopped; ` +
+          `title ${offline[0]}, ${offline[1]} frames (${framesBefore} before the reload)`);
   } finally {
     await browser.close();
     server.close();
@@ -225,7 +226,69 @@ async function main() {
   }
 }
 
-main().catch((error) => {
+// Random turning, thrust, shots, pauses and the aim line on a page of its
+// own, with a restart through the menu now and then: the wasm memory after
+// the first restart and at the end (it only ever grows) must be the same.
+async function randomPlay(browser, base) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(base, { waitUntil: "load" });
+    const keys = ["ArrowLeft", "ArrowRight", "ArrowUp", "Space", "KeyL", "KeyP"];
+    let random = 1;
+    const next = () => (random = (random * 1103515245 + 12345) % 2147483648);
+    const memorySize = () => page.evaluate(() => Module.HEAP8.buffer.byteLength);
+    const end = Date.now() + RANDOM_PLAY_SECONDS * 1000;
+    let nextRestart = Date.now() + RESTART_EVERY_SECONDS * 1000;
+    let before = null;
+    while (Date.now() < end) {
+      const key = keys[next() % keys.length];
+      await page.keyboard.down(key);
+      await sleep(20 + (next() % 300));
+      await page.keyboard.up(key);
+      if (Date.now() >= nextRestart) {
+        // The menu opens on Continue; Restart is the one below.
+        for (const menuKey of ["Escape", "ArrowDown", "Enter"]) await page.keyboard.press(menuKey);
+        if (before === null) before = await memorySize();
+        nextRestart += RESTART_EVERY_SECONDS * 1000;
+      }
+    }
+    const after = await memorySize();
+    check(after === before,
+          `the wasm memory stays flat through ${RANDOM_PLAY_SECONDS} s of random keys with restarts; ` +
+          `${before} bytes after the first restart, ${after} at the end`);
+  } finally {
+    await page.close();
+  }
+}
+
+// A run recorded on a page of its own: a few seconds of keys, then Exit;
+// the tape and the game's own trace go to RECORD_DIR.
+async function recordRun(browser, base) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(base + "?record&trace", { waitUntil: "load" });
+    await sleep(1000);
+    for (const key of ["ArrowLeft", "Space", "ArrowUp", "KeyL", "Space", "ArrowRight"]) {
+      await page.keyboard.down(key);
+      await sleep(300);
+      await page.keyboard.up(key);
+    }
+    for (const key of ["Escape", "ArrowUp", "Enter"]) await page.keyboard.press(key);
+    await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
+    const saved = await page.$$eval("#saved a", (links) => links.map((link) => link.download));
+    check(saved.join() === "zodavezo.tape,zodavezo-trace.json",
+          "a recorded run offers its tape and trace once it has ended; " + saved.join());
+    for (const name of saved) {
+      const bytes = await page.evaluate((file) => Array.from(Module.FS.readFile("/" + file)), name);
+      fs.writeFileSync(path.join(recordDir, name), Buffer.from(bytes));
+    }
+  } finally {
+    await page.close();
+  }
+}
+
+main().then(() => console.log(`${passed} passed, 0 failed`)).catch((error) => {
   console.error("FAILED: " + error.message);
+  console.log(`${passed} passed, 1 failed`);
   process.exit(1);
 });
