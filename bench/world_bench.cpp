@@ -5,41 +5,24 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/platform.h"
 #include "rules/numbers.h"
-#include "sim/scripted_platform.h"
-#include "typical_frame.h"
-#include "world/collisions.h"
-#include "world/control.h"
+#include "typical_step.h"
 #include "world/fudge_angle.h"
-#include "world/movement.h"
 
 namespace zodavezo::bench {
 namespace {
 
 constexpr int kStepRocks = 16;
 constexpr int kStepShots = 25;
-constexpr double kFrameSeconds = 1.0 / 30;  // amt at 30 frames per second
-constexpr uint32_t kSeed = 1;
-constexpr double kClock = 1000;  // seconds
 constexpr int kDirections = 360;
 
 // One step from the same field every time, turning, thrusting and firing:
 // copying the field back in (no allocation once it has grown) is counted.
 void WorldStep(benchmark::State& state) {
-  const GameState field = TypicalWorld(kStepRocks, kStepShots);
-  GameState game = field;
-  Shot shot;
-  ScriptedPlatform platform(kSeed, kClock);
-  platform.Hold(vk::kLeft);
-  platform.Hold(vk::kUp);
-  platform.Hold(vk::kSpace);
+  TypicalStep step(kStepRocks, kStepShots);
   for (auto _ : state) {
-    game = field;
-    Control(game, shot, platform, kFrameSeconds);
-    Movement(game, ToF32(kFrameSeconds));
-    Collisions(game, platform);
-    benchmark::DoNotOptimize(game.spheres.data());
+    step.Run();
+    benchmark::DoNotOptimize(step.game().spheres.data());
     benchmark::ClobberMemory();
   }
 }
