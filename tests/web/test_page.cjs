@@ -1,10 +1,11 @@
 // The browser build in headless Chromium: the page shows the game's field,
 // the same pixels as the runner's canvas (but for the random rocks), its
-// keys work and do not scroll the page, minutes of random keys with
-// restarts leave the wasm memory as it was, Exit ends the game with a
-// message, the site installs (a manifest and a service worker) and plays
-// from its cache with the server gone, and the pacing is reported. A second
-// page records a run (?record&trace) for scripts/test-web.sh to replay.
+// keys and a gamepad's Start work and the keys do not scroll the page,
+// minutes of random keys with restarts leave the wasm memory as it was, Exit
+// ends the game with a message, the site installs (a manifest and a service
+// worker) and plays from its cache with the server gone, and the pacing is
+// reported. A second page records a run (?record&trace) for
+// scripts/test-web.sh to replay.
 //
 //   node test_page.cjs SITE_DIR SNAPSHOT_DIR RECORD_DIR
 //
@@ -55,6 +56,31 @@ function countFrames() {
     count(gl.prototype, "drawElements");
   }
 }
+
+// A gamepad of the browser's standard layout, idle, there from the start:
+// the page's gamepad API answers with it. window.zodavezoPad.buttons[i]
+// holds each button's state.
+function plugPad() {
+  const pad = {
+    id: "Test Pad", index: 0, connected: true, mapping: "standard", timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  window.zodavezoPad = pad;
+  navigator.getGamepads = () => [pad];
+}
+
+// Holds a button of the pad long enough for the game to poll it, then lets go.
+async function pressPadButton(page, button) {
+  const set = (down) => page.evaluate((index, pressed) => {
+    Object.assign(window.zodavezoPad.buttons[index], { pressed, value: pressed ? 1 : 0 });
+  }, button, down);
+  await set(true);
+  await sleep(300);
+  await set(false);
+  await sleep(100);
+}
+const PAD_START = 9;  // the standard layout's Start
 
 // The pixels that differ between two RGBA pictures other than by a rock of
 // one field lying where the other has none (rules of tests/e2e/test_picture.py).
@@ -137,6 +163,7 @@ async function main() {
     const errors = [];
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.evaluateOnNewDocument(countFrames);
+    await page.evaluateOnNewDocument(plugPad);
     await page.goto(base, { waitUntil: "load" });
     await sleep(1500);
     check(errors.length === 0, "the page runs without errors; " + errors.join("; "));
@@ -171,7 +198,8 @@ async function main() {
     // shared machine cannot hold still (docs/performance.md has figures).
     console.log(`pacing: ${rates.map((rate) => rate.toFixed(1)).join(" ")} frames a second`);
 
-    await page.keyboard.press("Escape");
+    // The pad's Start opens the menu, as Escape does.
+    await pressPadButton(page, PAD_START);
     await expectPicture(page, canvas, "menu");
     // Restart: the menu closes and the pause with it; the aim line stays.
     await page.keyboard.press("ArrowDown");
