@@ -157,10 +157,11 @@ build_cmake sdl2 "$SDL2_SRC" \
 
 # Only TrueType loading is needed: no shaping, brotli, bzip2 or PNG glyphs,
 # and of FreeType's modules only the TrueType driver, its tables and the
-# anti-aliasing renderer. (The gzip code stays built against our zlib, since
-# FreeType's own copy would clash with libz.a; no module left calls it.) The module list is FreeType's own header, put
-# first on its include path (the build folder's include comes before the
-# sources'); a module left out of it is never referenced, so never linked.
+# anti-aliasing renderer. The module list is FreeType's own header, put first
+# on its include path (the build folder's include comes before the sources');
+# a module left out of it is never referenced, so never linked. The gzip code
+# stays built against our zlib, since FreeType's own copy would clash with
+# libz.a; no module left calls it.
 mkdir -p "$WORK/build-freetype/include/freetype/config"
 cat >"$WORK/build-freetype/include/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )

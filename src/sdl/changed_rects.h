@@ -1,8 +1,8 @@
 // The rectangles of the window that a frame changed, gathered row by row so
 // that only those go to the screen: rows written one after another join into
 // one band, as wide as the widest of them. Under Wine every pixel sent is
-// copied twice more on its way to X, so a few bands around the rocks cost
-// far less than one box around all of them.
+// copied again on its way to X, and a few bands around the rocks hold far
+// fewer pixels than one box around all of them.
 //
 //   ChangedRects changed;
 //   changed.Add(left, top, right, bottom);  // in increasing `top`
