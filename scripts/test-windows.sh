@@ -17,10 +17,28 @@ source scripts/lib/test-steps.sh
 STEP_LABEL=windows
 STEP_LOGS=$logs
 
-# One Wine server for all the steps, stopped on the way out.
+# One Wine server for all the steps, stopped on the way out. Its desktop is
+# made once, by the first program that needs one, on that program's display,
+# and every window of the run stays clipped to it: without a display a unit
+# test would make it the null driver's 1024 x 768, and the end-to-end tests'
+# larger windows would show only that much. So the whole run gets a display
+# of the end-to-end tests' screen size (tests/e2e/e2e_support.py,
+# Xvfb.SCREEN) before any Wine program starts.
+screen=1920x1440x24
+xvfb_ready=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$xvfb_ready" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $xvfb_ready ]] && break; sleep 0.1; done
+display=$(cat "$xvfb_ready")
+rm -f "$xvfb_ready"
+if [[ -z $display ]]; then
+  echo "windows: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
 source scripts/deps/wine-env.sh
 zodavezo_wine_start
-trap zodavezo_wine_stop EXIT
+trap 'zodavezo_wine_stop; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
 
 # The tape test replays the tape the Windows game recorded on Linux too. A
 # test that fails is run once more: once in some thousand runs a unit test

@@ -115,9 +115,9 @@ class Xvfb:
 
     # One screen size for every test, large enough for the field at 2x in a
     # window with Wine's frame around it: under Wine one server serves a
-    # whole test run, and it keeps the screen size of the first display it
-    # met for every display after (a later, larger screen would limit
-    # windows to the first one's size).
+    # whole test run, and its desktop keeps the size of the display it was
+    # made on, clipping every later window to it (scripts/test-windows.sh
+    # gives the run a display of this size first).
     SCREEN = (1920, 1440)
 
     def __init__(self, width=SCREEN[0], height=SCREEN[1], depth=24):
