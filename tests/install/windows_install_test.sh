@@ -104,16 +104,17 @@ fi
 
 # --- Uninstall -------------------------------------------------------------
 # The uninstaller copies itself to a temporary folder and returns at once:
-# wait until its copy has removed the folder.
+# wait until its copy has removed the program's folder, the Start menu's and
+# the installed-apps entry, one after the other.
 wine "$install_dir/Uninstall.exe" /S || fail "the uninstaller exited with status $?"
-for _ in $(seq 200); do
-  [[ -e $install_dir ]] || break
-  sleep 0.1
+entry_left() { "$ZODAVEZO_WINE" reg query "$uninstall_key" </dev/null >>"$log" 2>&1; }
+for _ in $(seq 100); do
+  if [[ ! -e $install_dir && ! -e $menu_dir ]] && ! entry_left; then break; fi
+  sleep 0.2
 done
 [[ -e $install_dir ]] && fail "Program Files\\Zodavezo is left after uninstalling: $(ls "$install_dir")"
 [[ -e $menu_dir ]] && fail "the Start-menu folder is left after uninstalling"
-"$ZODAVEZO_WINE" reg query "$uninstall_key" </dev/null >>"$log" 2>&1 &&
-  fail "the installed-apps entry is left after uninstalling"
+entry_left && fail "the installed-apps entry is left after uninstalling"
 
 [[ $failures -eq 0 ]] && echo "windows install: all checks passed"
 exit $((failures > 0))
