@@ -131,17 +131,81 @@ async function decode(page, png) {
   return Uint8Array.from(bytes);
 }
 
+const screenshot = async (page) => (await page.$("#canvas")).screenshot({ type: "png" });
+
 // Waits until the canvas shows the runner's picture, but for the rocks.
-async function expectPicture(page, canvas, name) {
+async function expectPicture(page, name) {
   const drawn = await decode(page, fs.readFileSync(path.join(snapshotDir, name + ".png")));
   let wrong = [];
   for (let attempt = 0; attempt < 20; attempt++) {
-    const shot = await canvas.screenshot({ type: "png" });
+    const shot = await screenshot(page);
     wrong = unexplained(await decode(page, shot), drawn, WIDTH, HEIGHT);
     if (wrong.length === 0) break;
     await sleep(250);
   }
   check(wrong.length === 0, `the ${name} as on the runner's canvas; ${wrong.length} pixels differ, first ${JSON.stringify(wrong.slice(0, 5))}`);
+}
+
+// The rows of a picture that hold the selected menu entry's bar.
+function barRows(picture) {
+  const rows = [];
+  for (let y = 0; y < HEIGHT; y++) {
+    for (let x = 0; x < WIDTH; x++) {
+      const i = (y * WIDTH + x) * 4;
+      if (picture[i] === 80 && picture[i + 1] === 80 && picture[i + 2] === 144) {
+        rows.push(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// Restarts from any state the random keys leave: a live run's menu opens
+// on Continue, while a dead run shows its own with any entry selected (the
+// arrows move it) and reopens it on the pass after Escape closes it.
+async function restartThroughMenu(page) {
+  const continueRows = barRows(await decode(page, fs.readFileSync(path.join(snapshotDir, "menu.png"))));
+  await page.keyboard.press("Escape");
+  for (let presses = 0; presses < 3; presses++) {
+    await sleep(150);
+    if (barRows(await decode(page, await screenshot(page)))[0] === continueRows[0]) break;
+    await page.keyboard.press("ArrowDown");
+  }
+  // Restart is the entry below Continue.
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Enter");
+}
+
+// Whether the run on the page has ended under a rock: within the few
+// seconds a dead run takes to open its menu by itself, the menu shows with
+// an entry below Continue selected (one the test opens shows Continue).
+async function runEnded(page) {
+  const menu = await decode(page, fs.readFileSync(path.join(snapshotDir, "menu.png")));
+  const continueRows = barRows(menu);
+  for (let waited = 0; waited < 4500; waited += 250) {
+    const rows = barRows(await decode(page, await screenshot(page)));
+    if (rows.length > 0 && rows[0] > continueRows[continueRows.length - 1]) return true;
+    await sleep(250);
+  }
+  return false;
+}
+
+// The field is random, and a rock may end a run at any moment, even in its
+// first frame. Runs `steps`, and again after `again` while a check fails
+// because the run ended; a check that fails in a run still under way fails.
+async function whileAlive(page, steps, again, attempts = 3) {
+  const passedBefore = passed;
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await steps();
+    } catch (failure) {
+      if (attempt === attempts || !(await runEnded(page))) throw failure;
+      console.log(`a rock ended the run (${failure.message.split(";")[0]}); again`);
+      passed = passedBefore;
+      await again();
+    }
+  }
 }
 
 async function main() {
@@ -164,24 +228,27 @@ async function main() {
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.evaluateOnNewDocument(countFrames);
     await page.evaluateOnNewDocument(plugPad);
-    await page.goto(base, { waitUntil: "load" });
-    await sleep(1500);
-    check(errors.length === 0, "the page runs without errors; " + errors.join("; "));
-    check((await page.title()) === "Zodavezo", "the page is titled Zodavezo");
+    const open = async () => {
+      await page.goto(base, { waitUntil: "load" });
+      await sleep(1500);
+    };
+    await open();
+    await whileAlive(page, async () => {
+      check(errors.length === 0, "the page runs without errors; " + errors.join("; "));
+      check((await page.title()) === "Zodavezo", "the page is titled Zodavezo");
+      const size = await page.evaluate((c) => [c.width, c.height, c.clientWidth, c.clientHeight,
+                                               getComputedStyle(c).imageRendering], await page.$("#canvas"));
+      check(size.slice(0, 4).join() === [WIDTH, HEIGHT, WIDTH, HEIGHT].join(),
+            "the canvas is 794 x 600; it is " + size.slice(0, 4).join(" "));
+      check(size[4] === "pixelated", "the canvas keeps crisp pixels when zoomed; " + size[4]);
 
-    const canvas = await page.$("#canvas");
-    const size = await page.evaluate((c) => [c.width, c.height, c.clientWidth, c.clientHeight,
-                                             getComputedStyle(c).imageRendering], canvas);
-    check(size.slice(0, 4).join() === [WIDTH, HEIGHT, WIDTH, HEIGHT].join(),
-          "the canvas is 794 x 600; it is " + size.slice(0, 4).join(" "));
-    check(size[4] === "pixelated", "the canvas keeps crisp pixels when zoomed; " + size[4]);
-
-    await expectPicture(page, canvas, "field");
-    // Paused from here on but for the moments the checks need the game
-    // running: a random rock must not end the run under the test.
-    await page.keyboard.press("KeyL");
-    await page.keyboard.press("KeyP");
-    await expectPicture(page, canvas, "paused");
+      await expectPicture(page, "field");
+      // Paused from here on but for the moments the checks need the game
+      // running, so that a rock ends no run under the later checks.
+      await page.keyboard.press("KeyL");
+      await page.keyboard.press("KeyP");
+      await expectPicture(page, "paused");
+    }, open);
 
     // The pacing: frames handed to the canvas a second, over 3-second
     // windows (a paused game keeps drawing at its pace). The game moves its
@@ -200,12 +267,15 @@ async function main() {
 
     // The pad's Start opens the menu, as Escape does.
     await pressPadButton(page, PAD_START);
-    await expectPicture(page, canvas, "menu");
+    await expectPicture(page, "menu");
     // Restart: the menu closes and the pause with it; the aim line stays.
+    // A run that a rock ends shows its menu on Restart: Enter starts anew.
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("Enter");
-    await expectPicture(page, canvas, "restarted");
-    await page.keyboard.press("KeyP");
+    await whileAlive(page, async () => {
+      await expectPicture(page, "restarted");
+      await page.keyboard.press("KeyP");
+    }, () => page.keyboard.press("Enter"));
 
     for (const key of ["ArrowDown", "Space", "ArrowUp", "ArrowLeft"]) await page.keyboard.press(key);
     check((await page.evaluate(() => window.scrollY)) === 0, "the game's keys do not scroll the page");
@@ -274,13 +344,13 @@ async function randomPlay(browser, base) {
       await sleep(20 + (next() % 300));
       await page.keyboard.up(key);
       if (Date.now() >= nextRestart) {
-        // The menu opens on Continue; Restart is the one below.
-        for (const menuKey of ["Escape", "ArrowDown", "Enter"]) await page.keyboard.press(menuKey);
+        await restartThroughMenu(page);
         if (before === null) before = await memorySize();
         nextRestart += RESTART_EVERY_SECONDS * 1000;
       }
     }
     const after = await memorySize();
+    check(await page.$eval("#ended", (ended) => ended.hidden), "random play never reaches Exit");
     check(after === before,
           `the wasm memory stays flat through ${RANDOM_PLAY_SECONDS} s of random keys with restarts; ` +
           `${before} bytes after the first restart, ${after} at the end`);
