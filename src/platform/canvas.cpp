@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/arc_directions.h"
 #include "rules/numbers.h"
-#include "rules/trig.h"
 
 namespace zodavezo {
 
@@ -96,15 +96,6 @@ bool CircleInView(double x, double y, double r, Reach reach, PixelCircle* circle
   if (std::hypot(far_x, far_y) + reach.low + reach.high + 2 < radius) return false;
   *circle = {static_cast<int64_t>(cx), static_cast<int64_t>(cy), static_cast<int64_t>(radius)};
   return true;
-}
-
-// Whether the direction (dx, up) from the centre lies within `span` radians
-// counter-clockwise of `start`.
-bool WithinArc(int64_t dx, int64_t up, double start, double span) {
-  double turn =
-      std::fmod(Atan2(static_cast<double>(up), static_cast<double>(dx)) - start, kFullTurn);
-  if (turn < 0) turn += kFullTurn;
-  return turn <= span;
 }
 
 }  // namespace
@@ -250,8 +241,9 @@ void Canvas::Arc(double x, double y, double r, Color color, double start, double
   PixelCircle circle;
   if (!CircleInView(x, y, r, BrushReach(draw_width_), &circle)) return;
   const uint32_t word = WordOf(color);
+  const ArcDirections directions(start, span);
   ForEachOutlinePoint(circle.cx, circle.cy, circle.radius, [&](int64_t px, int64_t py) {
-    if (WithinArc(px - circle.cx, circle.cy - py, start, span)) Brush(px, py, word);
+    if (directions.Contains(px - circle.cx, circle.cy - py)) Brush(px, py, word);
   });
 }
 
