@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -103,18 +104,28 @@ bool CircleInView(double x, double y, double r, Reach reach, PixelCircle* circle
 Canvas::Canvas(const GlyphSource& glyphs)
     : glyphs_(glyphs),
       pixels_(static_cast<size_t>(kFieldWidth) * kFieldHeight, kBackgroundWord),
-      drawn_(kFieldHeight) {}
+      drawn_(kFieldHeight),
+      drawn_chunks_(kFieldHeight) {}
 
-// The background is black, all bits zero, so clearing a row is a memset.
-// Only what was drawn since the last Cls is cleared: the rest is background.
+// The background is black, all bits zero, so clearing is a memset. Only the
+// chunks drawn on since the last Cls are cleared: the rest is background.
+// (The row's span alone would clear everything between two rocks on a row.)
 static_assert(kBackgroundWord == 0);
 void Canvas::Cls() {
   for (int y = 0; y < kFieldHeight; ++y) {
-    RowSpan& span = drawn_[static_cast<size_t>(y)];
-    if (span.left >= span.right) continue;
-    std::memset(&pixels_[static_cast<size_t>(y) * kFieldWidth + span.left], 0,
-                static_cast<size_t>(span.right - span.left) * sizeof(uint32_t));
-    span = RowSpan{};
+    uint32_t chunks = drawn_chunks_[static_cast<size_t>(y)];
+    if (chunks == 0) continue;
+    uint32_t* row = &pixels_[static_cast<size_t>(y) * kFieldWidth];
+    while (chunks != 0) {
+      const int first = std::countr_zero(chunks);
+      const int count = std::countr_one(chunks >> first);
+      const int left = first * kChunkPixels;
+      const int right = std::min((first + count) * kChunkPixels, kFieldWidth);
+      std::memset(row + left, 0, static_cast<size_t>(right - left) * sizeof(uint32_t));
+      chunks &= ~(((uint32_t{1} << count) - 1) << first);
+    }
+    drawn_chunks_[static_cast<size_t>(y)] = 0;
+    drawn_[static_cast<size_t>(y)] = RowSpan{};
   }
 }
 
@@ -122,11 +133,8 @@ inline void Canvas::MarkDrawn(int y, int left, int right) {
   RowSpan& span = drawn_[static_cast<size_t>(y)];
   span.left = std::min(span.left, left);
   span.right = std::max(span.right, right + 1);
-}
-
-inline void Canvas::Plot(int x, int y, uint32_t word) {
-  if (x < 0 || x >= kFieldWidth || y < 0 || y >= kFieldHeight) return;
-  PlotRow(y, x, x, word);
+  drawn_chunks_[static_cast<size_t>(y)] |=
+      (uint32_t{2} << (right / kChunkPixels)) - (uint32_t{1} << (left / kChunkPixels));
 }
 
 // Copy pen and merge pen differ in this one loop.
@@ -137,13 +145,17 @@ inline void Canvas::PlotRow(int y, int left, int right, uint32_t word) {
   for (int x = left; x <= right; ++x) row[x] = merge ? (row[x] | word) : word;
 }
 
-void Canvas::Brush(int64_t x, int64_t y, uint32_t word) {
-  if (draw_width_ <= 1) {  // the usual pen: one pixel, and most of what is drawn
-    if (x >= 0 && x < kFieldWidth && y >= 0 && y < kFieldHeight) {
-      Plot(static_cast<int>(x), static_cast<int>(y), word);
-    }
-    return;
+// Inline for the usual pen of one pixel: most of what is drawn, a call per
+// outline point.
+inline void Canvas::Brush(int64_t x, int64_t y, uint32_t word) {
+  if (draw_width_ > 1) {
+    BrushSquare(x, y, word);
+  } else if (x >= 0 && x < kFieldWidth && y >= 0 && y < kFieldHeight) {
+    PlotRow(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x), word);
   }
+}
+
+void Canvas::BrushSquare(int64_t x, int64_t y, uint32_t word) {
   const Reach reach = BrushReach(draw_width_);
   const int64_t left = std::max<int64_t>(x - reach.low, 0);
   const int64_t right = std::min<int64_t>(x + reach.high, kFieldWidth - 1);

@@ -95,15 +95,15 @@ class Canvas {
   const uint32_t* Pixels() const { return pixels_.data(); }
   // For each of the kFieldHeight rows, the columns drawn on since the last
   // Cls; every pixel outside them is the background. A frame usually draws
-  // a few thousand pixels of the 476,400, so Cls and the window's upload
-  // touch only these.
+  // a few thousand pixels of the 476,400, so the window's upload touches
+  // only these (and Cls only the pieces of them drawn on).
   const RowSpan* DrawnSpans() const { return drawn_.data(); }
 
  private:
-  // Writes one pen pixel, clipped, in the draw mode; `word` is a pixel word.
-  void Plot(int x, int y, uint32_t word);
   // The pen's square brush on (x, y).
   void Brush(int64_t x, int64_t y, uint32_t word);
+  // The same for a pen wider than one pixel.
+  void BrushSquare(int64_t x, int64_t y, uint32_t word);
   // A line along row y with the one-pixel pen.
   void HorizontalLine(int x1, int x2, int y, uint32_t word);
   // Plots columns [left, right] of row y, all on the field, in the draw mode.
@@ -117,7 +117,12 @@ class Canvas {
   const GlyphSource& glyphs_;
   std::vector<uint32_t> pixels_;
   std::vector<RowSpan> drawn_;  // one a row
-  double font_size_ = 18;       // points: the window's font
+  // What Cls clears: bit i of a row's word stands for its columns
+  // [i * kChunkPixels, (i + 1) * kChunkPixels), drawn on since the last Cls.
+  static constexpr int kChunkPixels = 32;
+  static_assert((kFieldWidth + kChunkPixels - 1) / kChunkPixels < 32);
+  std::vector<uint32_t> drawn_chunks_;
+  double font_size_ = 18;  // points: the window's font
   int draw_width_ = 1;
   DrawMode draw_mode_ = DrawMode::kCopyPen;
   int current_x_ = 0;

@@ -57,8 +57,20 @@ TEST_F(CanvasTest, StartsBlackWithTheWindowsSettings) {
 
 TEST_F(CanvasTest, ClsClearsToBlack) {
   canvas_->Line(0, 0, 793, 599, kRed);
+  // Pixels of one row far apart, on both sides of the edges of the 32-pixel
+  // pieces that Cls clears by (the last one short), and a run across them.
+  for (const int x : {0, 31, 32, 63, 400, 767, 768, 793}) canvas_->Line(x, 300, x, 302, kRed);
+  canvas_->Line(20, 310, 780, 310, kRed);
+  canvas_->SetDrawWidth(5);
+  canvas_->Circle(790, 500, 20, kRed);
+  canvas_->MoveTo(700, 100);
+  canvas_->Print("Cls");
   canvas_->Cls();
   EXPECT_EQ(LitAnywhere(), 0);
+  for (int y = 0; y < kFieldHeight; ++y) {
+    const RowSpan& span = canvas_->DrawnSpans()[y];
+    ASSERT_GE(span.left, span.right) << "row " << y << " still marked as drawn";
+  }
 }
 
 struct ModeCase {
