@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/arc_directions.h"
 #include "rules/numbers.h"
@@ -94,7 +93,9 @@ bool CircleInView(double x, double y, double r, Reach reach, PixelCircle* circle
   // Every field corner well inside the outline: the field lies in the hole.
   const double far_x = std::max(cx, kFieldWidth - 1 - cx);
   const double far_y = std::max(cy, kFieldHeight - 1 - cy);
-  if (std::hypot(far_x, far_y) + reach.low + reach.high + 2 < radius) return false;
+  // Whole numbers under 2^22 here, so the squares are exact.
+  const double hole = radius - (reach.low + reach.high + 2);
+  if (hole > 0 && far_x * far_x + far_y * far_y < hole * hole) return false;
   *circle = {static_cast<int64_t>(cx), static_cast<int64_t>(cy), static_cast<int64_t>(radius)};
   return true;
 }
@@ -107,10 +108,9 @@ Canvas::Canvas(const GlyphSource& glyphs)
       drawn_(kFieldHeight),
       drawn_chunks_(kFieldHeight) {}
 
-// The background is black, all bits zero, so clearing is a memset. Only the
-// chunks drawn on since the last Cls are cleared: the rest is background.
-// (The row's span alone would clear everything between two rocks on a row.)
-static_assert(kBackgroundWord == 0);
+// Only the chunks drawn on since the last Cls are cleared: the rest is
+// background. (The row's span alone would clear everything between two
+// rocks on a row.)
 void Canvas::Cls() {
   for (int y = 0; y < kFieldHeight; ++y) {
     uint32_t chunks = drawn_chunks_[static_cast<size_t>(y)];
@@ -121,7 +121,7 @@ void Canvas::Cls() {
       const int count = std::countr_one(chunks >> first);
       const int left = first * kChunkPixels;
       const int right = std::min((first + count) * kChunkPixels, kFieldWidth);
-      std::memset(row + left, 0, static_cast<size_t>(right - left) * sizeof(uint32_t));
+      std::fill(row + left, row + right, kBackgroundWord);
       chunks &= ~(((uint32_t{1} << count) - 1) << first);
     }
     drawn_chunks_[static_cast<size_t>(y)] = 0;
