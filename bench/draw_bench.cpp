@@ -14,18 +14,16 @@
 namespace zodavezo::bench {
 namespace {
 
-constexpr uint32_t kSeed = 1;
-constexpr double kClock = 1000;        // seconds
 constexpr double kEntryFontSize = 16;  // points, as the menu prints its entries
 constexpr int kEntryX = 360;           // pixels
 constexpr int kEntryTop = 250;         // pixels
 constexpr int kEntryStep = 26;         // pixels from one entry to the next
 
-// Cls of what a frame drew: the canvas clears only the rows' drawn spans.
+// Cls of what a frame drew: the canvas clears only the pieces of rows drawn on.
 // The drawing before it is left out of the time, read around Cls alone.
 void Cls(benchmark::State& state, Font& font, const GameState& game, bool whole_field) {
   Canvas canvas(font);
-  ScriptedPlatform platform(kSeed, kClock);
+  ScriptedPlatform platform(kSceneSeed, kSceneClock);
   for (auto _ : state) {
     Draw(game, canvas, platform);
     if (whole_field) {
@@ -43,7 +41,7 @@ void Cls(benchmark::State& state, Font& font, const GameState& game, bool whole_
 // platform's Refresh only counts).
 void DrawFrame(benchmark::State& state, Font& font, const GameState& game) {
   Canvas canvas(font);
-  ScriptedPlatform platform(kSeed, kClock);
+  ScriptedPlatform platform(kSceneSeed, kSceneClock);
   for (auto _ : state) {
     Draw(game, canvas, platform);
     benchmark::DoNotOptimize(canvas.Pixels());
@@ -55,7 +53,7 @@ void DrawFrame(benchmark::State& state, Font& font, const GameState& game) {
 // gives the same pixels, so every pass does the same work.
 void DrawMenuAlone(benchmark::State& state, Font& font) {
   Canvas canvas(font);
-  ScriptedPlatform platform(kSeed, kClock);
+  ScriptedPlatform platform(kSceneSeed, kSceneClock);
   const GameState game = TypicalMenuFrame();
   Draw(game, canvas, platform);
   for (auto _ : state) {

@@ -8,16 +8,11 @@
 #include "world/movement.h"
 
 namespace zodavezo::bench {
-namespace {
 
-constexpr double kFrameSeconds = 1.0 / 30;  // amt at 30 frames per second
-constexpr uint32_t kSeed = 1;
-constexpr double kClock = 1000;  // seconds
-
-}  // namespace
-
-TypicalStep::TypicalStep(int rocks, int shots)
-    : field_(TypicalWorld(rocks, shots)), game_(field_), platform_(kSeed, kClock) {
+TypicalStep::TypicalStep()
+    : field_(TypicalWorld(kStepRocks, kStepShots)),
+      game_(field_),
+      platform_(kSceneSeed, kSceneClock) {
   platform_.Hold(vk::kLeft);
   platform_.Hold(vk::kUp);
   platform_.Hold(vk::kSpace);
@@ -25,8 +20,8 @@ TypicalStep::TypicalStep(int rocks, int shots)
 
 void TypicalStep::Run() {
   game_ = field_;
-  Control(game_, shot_, platform_, kFrameSeconds);
-  Movement(game_, ToF32(kFrameSeconds));
+  Control(game_, shot_, platform_, kStepSeconds);
+  Movement(game_, ToF32(kStepSeconds));
   Collisions(game_, platform_);
 }
 

@@ -9,9 +9,13 @@
 
 namespace zodavezo::bench {
 
+inline constexpr int kStepRocks = 16;
+inline constexpr int kStepShots = 25;
+inline constexpr double kStepSeconds = 1.0 / 30;  // amt at 30 frames per second
+
 class TypicalStep {
  public:
-  TypicalStep(int rocks, int shots);
+  TypicalStep();
 
   // Copies the field back in (no allocation once it has grown) and steps it.
   void Run();

@@ -12,14 +12,12 @@
 namespace zodavezo::bench {
 namespace {
 
-constexpr int kStepRocks = 16;
-constexpr int kStepShots = 25;
 constexpr int kDirections = 360;
 
 // One step from the same field every time, turning, thrusting and firing:
 // copying the field back in (no allocation once it has grown) is counted.
 void WorldStep(benchmark::State& state) {
-  TypicalStep step(kStepRocks, kStepShots);
+  TypicalStep step;
   for (auto _ : state) {
     step.Run();
     benchmark::DoNotOptimize(step.game().spheres.data());

@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kBatches = 21;    // the median of these is reported
 constexpr int kBatchRuns = 20;  // runs timed together: the browser's clock is coarse
-constexpr uint32_t kSeed = 1;
-constexpr double kClock = 1000;  // seconds
-constexpr double kFrameSeconds = 1.0 / 30;
-constexpr int kStepRocks = 16;
-constexpr int kStepShots = 25;
 
 // Median microseconds of one call of `run`.
 double MedianMicroseconds(const std::function<void()>& run) {
@@ -81,11 +76,11 @@ int main() {
   });
   Report("floor", floor, floor);
 
-  bench::TypicalStep step(kStepRocks, kStepShots);
+  bench::TypicalStep step;
   const double world = MedianMicroseconds([&] { step.Run(); });
   Report("world-step", world, floor);
 
-  ScriptedPlatform platform(kSeed, kClock);
+  ScriptedPlatform platform(bench::kSceneSeed, bench::kSceneClock);
 
   Canvas canvas(*font);
   const GameState frame = bench::TypicalFrame();
@@ -94,7 +89,7 @@ int main() {
 
   // Two frames a step apart, in turn, so that every present has changes.
   GameState next = frame;
-  Movement(next, ToF32(kFrameSeconds));
+  Movement(next, ToF32(bench::kStepSeconds));
   SurfacePresenter presenter(window);
   bool odd = false;
   const double drawn_and_presented = MedianMicroseconds([&] {
