@@ -7,7 +7,7 @@
 #include "draw/menu.h"
 #include "draw/scene.h"
 #include "platform/canvas.h"
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "text/freetype_font.h"
 #include "typical_frame.h"
 

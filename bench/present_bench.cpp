@@ -25,8 +25,8 @@
 #include "floor.h"
 #include "platform/canvas.h"
 #include "rules/field.h"
+#include "scripted/scripted_platform.h"
 #include "sdl/sdl_platform.h"
-#include "sim/scripted_platform.h"
 #include "text/freetype_font.h"
 #include "typical_frame.h"
 

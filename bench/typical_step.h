@@ -3,7 +3,7 @@
 // time, turning, thrusting and firing.
 #pragma once
 
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "world/control.h"
 #include "world/game_state.h"
 

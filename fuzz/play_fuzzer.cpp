@@ -21,7 +21,7 @@
 #include "platform/canvas.h"
 #include "play_steps.h"
 #include "run/game.h"
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "text/freetype_font.h"
 
 namespace zodavezo {

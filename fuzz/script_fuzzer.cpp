@@ -16,7 +16,7 @@
 
 #include "sim/runner.h"
 #include "sim/script.h"
-#include "sim/trace.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 namespace {

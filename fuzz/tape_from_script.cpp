@@ -7,8 +7,8 @@
 
 #include "sim/runner.h"
 #include "sim/script.h"
-#include "sim/trace.h"
 #include "tape/tape_writer.h"
+#include "trace/trace.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -14,7 +14,7 @@
 
 #include "sim/runner.h"
 #include "sim/tape_run.h"
-#include "sim/trace.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 namespace {

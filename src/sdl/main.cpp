@@ -18,17 +18,17 @@
 #include "platform/canvas.h"
 #include "platform/platform.h"
 #include "run/game.h"
+#include "run/pass_loop.h"
 #include "sdl/options.h"
 #include "sdl/sdl_platform.h"
 #include "sdl/startup_error.h"
-#include "sim/trace.h"
-#include "sim/traced_play.h"
 #include "tape/recording_platform.h"
 #include "tape/replaying_platform.h"
 #include "tape/tape_error.h"
 #include "tape/tape_reader.h"
 #include "tape/tape_writer.h"
 #include "text/freetype_font.h"
+#include "trace/trace.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "sim/runner.h"
 #include "sim/script.h"
 #include "sim/tape_run.h"
-#include "sim/trace.h"
+#include "trace/trace.h"
 
 namespace {
 

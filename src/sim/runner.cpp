@@ -7,7 +7,7 @@
 #include "draw/scene.h"
 #include "platform/canvas.h"
 #include "png/png_file.h"
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "tape/recording_platform.h"
 #include "text/freetype_font.h"
 

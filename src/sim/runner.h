@@ -11,8 +11,8 @@
 #include <string>
 
 #include "sim/script.h"
-#include "sim/trace.h"
 #include "tape/tape_writer.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 

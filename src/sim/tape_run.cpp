@@ -4,8 +4,8 @@
 
 #include "platform/canvas.h"
 #include "run/game.h"
+#include "run/pass_loop.h"
 #include "sim/runner.h"
-#include "sim/traced_play.h"
 #include "tape/replaying_platform.h"
 #include "tape/tape_error.h"
 #include "tape/tape_reader.h"

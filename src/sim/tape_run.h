@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/trace.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 

@@ -14,7 +14,7 @@
 #include "draw/scene.h"
 #include "platform/canvas.h"
 #include "rules/color.h"
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "support/game_font.h"
 #include "text/freetype_font.h"
 #include "world/game_state.h"

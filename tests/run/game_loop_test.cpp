@@ -7,7 +7,7 @@
 #include "platform/canvas.h"
 #include "rules/numbers.h"
 #include "run/game.h"
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "support/game_font.h"
 #include "text/freetype_font.h"
 

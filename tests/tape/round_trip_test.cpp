@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/trace.h"
 #include "tape/tape_play.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 namespace {

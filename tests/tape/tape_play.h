@@ -14,8 +14,8 @@
 #include "sim/runner.h"
 #include "sim/script.h"
 #include "sim/tape_run.h"
-#include "sim/trace.h"
 #include "tape/tape_writer.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 

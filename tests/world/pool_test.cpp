@@ -7,7 +7,7 @@
 
 #include "rules/numbers.h"
 #include "rules/trig.h"
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "world/world_test_platform.h"
 
 namespace zodavezo {

@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 #include "world/game_state.h"
 
 namespace zodavezo {

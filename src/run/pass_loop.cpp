@@ -1,4 +1,4 @@
-#include "sim/traced_play.h"
+#include "run/pass_loop.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "run/game.h"
-#include "sim/trace.h"
+#include "trace/trace.h"
 
 namespace zodavezo {
 

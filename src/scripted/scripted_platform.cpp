@@ -1,4 +1,4 @@
-#include "sim/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 
 #include "rules/numbers.h"
 
