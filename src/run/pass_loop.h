@@ -1,20 +1,29 @@
-// PlayTraced: plays a game from its start-up until it quits, writing the
-// runner's trace of it: the pass-0 line after the start-up, one line after
-// every pass, the quit line. The game's --trace and zodavezo-sim --tape
-// both play through it, so their traces of one run are the same bytes.
+// PlayPasses: plays a game from its start-up until it quits, pass by pass,
+// telling a watcher after the start-up and after every pass. The game plays
+// through it, traced or not, and so does zodavezo-sim --tape: a traced run
+// and an untraced one run the very same passes.
 //
-//   PlayTraced(game, [&] { return platform.last_reading(); }, &trace);
+//   PlayPasses(game, nullptr);   // only plays
+//   PlayPasses(game, &tracer);   // tracer: a PassWatcher (trace/traced_play.h)
 #pragma once
 
-#include <functional>
+#include <cstdint>
 
 #include "run/game.h"
-#include "trace/trace.h"
 
 namespace zodavezo {
 
-// `clock` gives each line's clock. Without a trace it only plays. Returns
-// false as soon as a trace line cannot be written: no pass runs after that.
-bool PlayTraced(Game& game, const std::function<double()>& clock, TraceWriter* trace);
+class PassWatcher {
+ public:
+  virtual ~PassWatcher() = default;
+  // After the start-up (pass 0) and after every pass. False stops the game
+  // there: no pass runs after it.
+  virtual bool AfterPass(int64_t pass, const Game& game) = 0;
+  // The game quit in pass `pass` (0: in the start-up).
+  virtual void AtQuit(int64_t pass) = 0;
+};
+
+// Returns true when the game quit, false when the watcher stopped it.
+bool PlayPasses(Game& game, PassWatcher* watcher);
 
 }  // namespace zodavezo

@@ -28,7 +28,9 @@
 #include "tape/tape_reader.h"
 #include "tape/tape_writer.h"
 #include "text/freetype_font.h"
+#include "trace/clock_keeping_platform.h"
 #include "trace/trace.h"
+#include "trace/traced_play.h"
 
 namespace {
 
@@ -54,32 +56,37 @@ bool OpenNamed(const std::string& path, const char* mode, File* file) {
   return false;
 }
 
-// Plays on the real platform, or shows the tape on it. Every clock reading
-// the game gets goes through the recorder or the replayer, which keep the
-// last one for the trace. Returns false when the trace cannot be written.
+// Plays the game on `platform`, and writes its trace when there is one. The
+// trace's clock is the last reading the game got, kept on the way.
+bool PlayTracedOn(zodavezo::Platform& platform, zodavezo::Canvas& canvas,
+                  zodavezo::TraceWriter* trace) {
+  if (trace == nullptr) {
+    zodavezo::Game game(platform, canvas);
+    zodavezo::PlayPasses(game, nullptr);
+    return true;
+  }
+  zodavezo::ClockKeepingPlatform clocked(platform);
+  zodavezo::Game game(clocked, canvas);
+  return zodavezo::PlayTraced(
+      game, [&] { return clocked.last_reading(); }, *trace);
+}
+
+// Plays on the real platform, recorded or not, or shows the tape on it.
+// Returns false when the trace cannot be written.
 bool PlayOn(zodavezo::SdlPlatform& window, zodavezo::Canvas& canvas, std::FILE* tape_file,
             std::FILE* record_file, zodavezo::TraceWriter* trace, bool* tape_written) {
   if (tape_file != nullptr) {
     zodavezo::TapeReader tape(tape_file);
     tape.ReadHeader();  // read before: CheckTape has accepted it
     zodavezo::ReplayingPlatform replaying(tape, &window);
-    zodavezo::Game game(replaying, canvas);
-    return zodavezo::PlayTraced(
-        game, [&] { return replaying.last_reading(); }, trace);
+    return PlayTracedOn(replaying, canvas, trace);
   }
-  if (record_file == nullptr && trace == nullptr) {
-    zodavezo::Game game(window, canvas);
-    return zodavezo::PlayTraced(
-        game, [] { return 0.0; }, nullptr);
-  }
-  // Tracing alone records too, on no file, for the clock readings.
+  if (record_file == nullptr) return PlayTracedOn(window, canvas, trace);
   zodavezo::TapeWriter tape(record_file);
   bool traced = false;
   {
     zodavezo::RecordingPlatform recording(window, tape);
-    zodavezo::Game game(recording, canvas);
-    traced = zodavezo::PlayTraced(
-        game, [&] { return recording.last_reading(); }, trace);
+    traced = PlayTracedOn(recording, canvas, trace);
   }
   *tape_written = !tape.failed();
   return traced;

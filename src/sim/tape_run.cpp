@@ -4,12 +4,12 @@
 
 #include "platform/canvas.h"
 #include "run/game.h"
-#include "run/pass_loop.h"
 #include "sim/runner.h"
 #include "tape/replaying_platform.h"
 #include "tape/tape_error.h"
 #include "tape/tape_reader.h"
 #include "text/freetype_font.h"
+#include "trace/traced_play.h"
 
 namespace zodavezo {
 namespace {
@@ -44,7 +44,7 @@ int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error) {
     NoFrame frame;
     Game game(platform, canvas, &frame);
     written = PlayTraced(
-        game, [&] { return platform.last_reading(); }, &trace);
+        game, [&] { return platform.last_reading(); }, trace);
   } catch (const TapeError& mismatch) {
     trace.Flush();
     *error = mismatch.what();

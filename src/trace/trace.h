@@ -1,5 +1,7 @@
-// Trace: the headless runner's output, one JSON object a line on standard
-// output: the whole game state after every pass, and the quit line.
+// Trace: a game told pass by pass, one JSON object a line: the whole game
+// state after every pass, and the quit line. The headless runner prints it on
+// standard output; the game writes it to a file (--trace), byte for byte the
+// same for the same run.
 //
 //   TraceWriter trace(stdout);
 //   trace.WriteState(0, "start", platform.clock(), game.state(), game.pacing());
