@@ -38,13 +38,15 @@ uint32_t RecordingPlatform::NewSeed() {
 }
 
 void RecordingPlatform::PumpEvents() {
-  const StretchEnd end(*this, pumps_++);
+  const StretchEnd end(*this);
+  const PumpNesting::Pump pump(pumps_);
   real_.PumpEvents();
 }
 
 void RecordingPlatform::WaitStartTimer(int32_t interval_ms) {
   stretch_.kind = TapeRecord::Kind::kWait;
-  const StretchEnd end(*this, pumps_++);
+  const StretchEnd end(*this);
+  const PumpNesting::Pump pump(pumps_);
   real_.WaitStartTimer(interval_ms);
 }
 
@@ -54,7 +56,7 @@ void RecordingPlatform::SetEventHandler(EventHandler* handler) {
 }
 
 void RecordingPlatform::NoteEvent(int key) {
-  stretch_.events.push_back(TapeEvent{key, current_pump_ < 0 ? 0 : current_pump_});
+  stretch_.events.push_back(TapeEvent{key, pumps_.current() < 0 ? 0 : pumps_.current()});
   written_ = false;
 }
 
@@ -63,7 +65,7 @@ void RecordingPlatform::EndStretch() {
   stretch_.Clear();
   stretch_.kind = TapeRecord::Kind::kPass;
   written_ = true;
-  pumps_ = 0;
+  pumps_.NewStretch();
 }
 
 void RecordingPlatform::EventTap::OnKeyDown(int key_code) {
@@ -76,17 +78,10 @@ void RecordingPlatform::EventTap::OnUnload() {
   if (owner_.handler_ != nullptr) owner_.handler_->OnUnload();
 }
 
-RecordingPlatform::StretchEnd::StretchEnd(RecordingPlatform& owner, int pump)
-    : owner_(owner), outer_pump_(owner.current_pump_) {
-  owner_.current_pump_ = pump;
-}
-
 RecordingPlatform::StretchEnd::~StretchEnd() {
-  owner_.current_pump_ = outer_pump_;
   // The outermost pump ends a pass's stretch, except for the pumps of a
   // Restart during the start-up wait, which the wait's stretch holds.
-  const bool outermost = outer_pump_ < 0;
-  if (outermost) owner_.EndStretch();
+  if (owner_.pumps_.current() < 0) owner_.EndStretch();
 }
 
 }  // namespace zodavezo

@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/seeded_random.h"
+#include "tape/pump_nesting.h"
 #include "tape/tape_record.h"
 #include "tape/tape_writer.h"
 
@@ -59,17 +60,17 @@ class RecordingPlatform : public Platform {
   };
 
   // Ends the stretch when leaving the pump or wait that closes it, returning
-  // or unwinding from a quit.
+  // or unwinding from a quit. Declared before the pump's PumpNesting::Pump,
+  // so that it sees the nesting as the pump left it.
   class StretchEnd {
    public:
-    StretchEnd(RecordingPlatform& owner, int pump);
+    explicit StretchEnd(RecordingPlatform& owner) : owner_(owner) {}
     ~StretchEnd();
     StretchEnd(const StretchEnd&) = delete;
     StretchEnd& operator=(const StretchEnd&) = delete;
 
    private:
     RecordingPlatform& owner_;
-    int outer_pump_;
   };
 
   void NoteEvent(int key);
@@ -80,10 +81,9 @@ class RecordingPlatform : public Platform {
   SeededRandom random_;
   EventTap tap_{*this};
   EventHandler* handler_ = nullptr;
-  TapeRecord stretch_;     // the inputs of the stretch under way
-  bool written_ = true;    // stretch_ holds nothing unwritten
-  int pumps_ = 0;          // pumps begun in this stretch (the wait counts as one)
-  int current_pump_ = -1;  // the innermost pump under way; -1 outside them
+  TapeRecord stretch_;   // the inputs of the stretch under way
+  bool written_ = true;  // stretch_ holds nothing unwritten
+  PumpNesting pumps_;
   double last_reading_ = 0;
 };
 

@@ -43,7 +43,7 @@ void ReplayingPlatform::Advance() {
   polls_used_ = 0;
   seeds_used_ = 0;
   delivered_.assign(current_.events.size(), false);
-  pumps_ = 0;
+  pumps_.NewStretch();
   if (!has_current_) return;
   has_next_ = tape_.Next(&next_);
   next_line_ = tape_.line();
@@ -115,12 +115,9 @@ void ReplayingPlatform::Refresh(const Canvas& canvas) {
 
 void ReplayingPlatform::PumpEvents() {
   Current();
-  const int pump = pumps_++;
-  const int outer = current_pump_;
-  current_pump_ = pump;
-  Deliver(pump);
-  current_pump_ = outer;
-  if (outer < 0) EndStretch(TapeRecord::Kind::kPass);
+  const PumpNesting::Pump pump(pumps_);
+  Deliver(pump.index());
+  if (pump.outermost()) EndStretch(TapeRecord::Kind::kPass);
 }
 
 void ReplayingPlatform::WaitStartTimer(int32_t interval_ms) {
@@ -128,10 +125,8 @@ void ReplayingPlatform::WaitStartTimer(int32_t interval_ms) {
   if (window_ != nullptr) {
     WaitWindowUntil(double{window_->ClockSeconds()} + interval_ms / 1000.0);
   }
-  const int pump = pumps_++;
-  current_pump_ = pump;
-  Deliver(pump);
-  current_pump_ = -1;
+  const PumpNesting::Pump pump(pumps_);
+  Deliver(pump.index());
   EndStretch(TapeRecord::Kind::kWait);
 }
 

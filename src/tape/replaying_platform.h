@@ -21,6 +21,7 @@
 
 #include "platform/platform.h"
 #include "platform/seeded_random.h"
+#include "tape/pump_nesting.h"
 #include "tape/tape_reader.h"
 #include "tape/tape_record.h"
 
@@ -90,8 +91,7 @@ class ReplayingPlatform : public Platform {
   size_t polls_used_ = 0;
   size_t seeds_used_ = 0;
   std::vector<bool> delivered_;
-  int pumps_ = 0;          // pumps begun in this stretch (the wait counts as one)
-  int current_pump_ = -1;  // the innermost pump under way; -1 outside them
+  PumpNesting pumps_;
 
   double last_reading_ = 0;
   bool paced_ = false;        // the pace's origin is set
