@@ -18,19 +18,19 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsPlainDecimal(std::string_view text) {
-  bool digits = false;
-  bool point = false;
+bool AllDigits(std::string_view text) {
   for (char c : text) {
-    if (IsDigit(c)) {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+    if (!IsDigit(c)) return false;
   }
-  return digits;
+  return !text.empty();
+}
+
+// Digits, or digits, a point and digits: ".5" and "5." are refused, so that
+// a number reads the same to every reader.
+bool IsPlainDecimal(std::string_view text) {
+  const size_t point = text.find('.');
+  if (point == std::string_view::npos) return AllDigits(text);
+  return AllDigits(text.substr(0, point)) && AllDigits(text.substr(point + 1));
 }
 
 template <typename Real>

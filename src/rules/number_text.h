@@ -15,7 +15,7 @@ char* WriteShortest(char* out, double value);
 char* WriteShortest(char* out, float value);
 
 // Reads the whole of `text` as a plain decimal, digits with at most one point
-// among them ("1000", "0.005"), rounded to the nearest double (ties to even)
+// between them ("1000", "0.005"; not ".5" or "5."), rounded to the nearest double (ties to even)
 // as std::from_chars(..., std::chars_format::fixed) does. False for any other
 // text, the value then untouched.
 bool ReadPlainDecimal(std::string_view text, double* value);

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "rules/number_text.h"
+#include "rules/quoted.h"
 
 namespace zodavezo {
 namespace {
@@ -56,17 +57,6 @@ std::string Lower(std::string_view word) {
   return lower;
 }
 
-std::string Quoted(std::string_view word) {
-  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
-  // the temporaries of "'" + std::string(word).
-  std::string quoted;
-  quoted.reserve(word.size() + 2);
-  quoted += '\'';
-  quoted += word;
-  quoted += '\'';
-  return quoted;
-}
-
 // Whole numbers are plain decimal digits: no sign, no spaces, no hex.
 std::optional<uint64_t> ParseWhole(std::string_view word) {
   if (!AllDigits(word)) return std::nullopt;
@@ -76,16 +66,10 @@ std::optional<uint64_t> ParseWhole(std::string_view word) {
   return value;
 }
 
-// Seconds are plain non-negative decimals: digits, optionally followed by a
-// point and more digits ("1000", "0.005"). Signs, exponents, hex, "inf" and
-// "nan" are refused, as are a bare point, ".5" and "5.", so that a script
-// reads the same to every reader. Parsed locale-independently.
+// Seconds are plain non-negative decimals (rules/number_text.h): signs,
+// exponents, hex, "inf" and "nan" are refused, so that a script reads the
+// same to every reader. Parsed locale-independently.
 std::optional<double> ParseSeconds(std::string_view word) {
-  const size_t point = word.find('.');
-  const bool plain = point == std::string_view::npos
-                         ? AllDigits(word)
-                         : AllDigits(word.substr(0, point)) && AllDigits(word.substr(point + 1));
-  if (!plain) return std::nullopt;
   double value = 0;
   if (!ReadPlainDecimal(word, &value)) return std::nullopt;
   return value;

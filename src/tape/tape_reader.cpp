@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "rules/bit_copy.h"
+#include "rules/quoted.h"
 
 namespace zodavezo {
 namespace {
@@ -17,16 +18,6 @@ bool ParseWhole(std::string_view text, Whole* value) {
   const char* end = text.data() + text.size();
   const std::from_chars_result result = std::from_chars(text.data(), end, *value);
   return result.ec == std::errc() && result.ptr == end;
-}
-
-std::string Quoted(std::string_view text) {
-  constexpr size_t kShown = 24;  // a hostile token can be a whole line long
-  // Appended piece by piece: GCC 12 at -O3 warns wrongly about operator+ here.
-  std::string quoted(1, '"');
-  quoted.append(text.substr(0, kShown));
-  if (text.size() > kShown) quoted.append("...");
-  quoted.push_back('"');
-  return quoted;
 }
 
 }  // namespace

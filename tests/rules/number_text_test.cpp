@@ -125,10 +125,9 @@ TEST(NumberText, PortableEqualsLibraryAtTheEdges) {
 }
 
 TEST(NumberText, ReadsPlainDecimalsAsTheLibrary) {
-  for (const std::string& text :
-       std::vector<std::string>{"0", "1000", "0.005", "12.5", "5.", ".5", "0.1", "9007199254740993",
-                                "1" + std::string(400, '0'), "0." + std::string(320, '0') + "1",
-                                "0." + std::string(400, '0') + "1"}) {
+  for (const std::string& text : std::vector<std::string>{
+           "0", "1000", "0.005", "12.5", "0.1", "9007199254740993", "1" + std::string(400, '0'),
+           "0." + std::string(320, '0') + "1", "0." + std::string(400, '0') + "1"}) {
     double ours = -1;
     double library = -1;
     const bool read = ReadPlainDecimal(text, &ours);
@@ -168,7 +167,8 @@ TEST(NumberText, WritesTheShortestText) {
 
 TEST(NumberText, RefusesAllButPlainDecimals) {
   double value = 7;
-  for (const char* text : {"", ".", "-1", "+1", "1e5", " 1", "1 ", "inf", "nan", "0x10", "1.2.3"}) {
+  for (const char* text : {"", ".", "-1", "+1", "1e5", " 1", "1 ", "inf", "nan", "0x10", "1.2.3",
+                           ".5", "5.", "1..5"}) {
     EXPECT_FALSE(ReadPlainDecimal(text, &value)) << text;
   }
   EXPECT_EQ(value, 7);

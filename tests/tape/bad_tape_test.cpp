@@ -25,7 +25,7 @@ TEST(BadTape, IsRefusedWithItsLineAndStatus2) {
       {"future version", "zodavezo-tape 2\nseed 1\nw\n", "1: the tape is of version 2, newer"},
       {"no seed", "zodavezo-tape 1\nseed -1\n", "2: the second line must be \"seed N\""},
       {"cut within a line", header + "w\np c100", "4: the tape ends within this line"},
-      {"unknown item", header + "w\np q1\n", "4: unknown item \"q1\""},
+      {"unknown item", header + "w\np q1\n", "4: unknown item 'q1'"},
       {"two spaces", header + "w\np  c1\n", "4: words are separated by one space"},
       {"unknown record", header + "w\nz\n", "4: a record starts with w or p"},
       {"clock past the floats", header + "w\np c2139095040\n", "4: a clock step leads"},
@@ -48,6 +48,7 @@ TEST(BadTape, IsRefusedWithItsLineAndStatus2) {
       {"pass first", header + "p\n", "3: this line is the record of a pass's event pump"},
       {"seed missing", header + "w\np\np\n",
        "4: the game asks for more seeds than this line holds"},
+      {"seed left over", header + "w s5\np\n", "3: the game took fewer of this line's inputs"},
   };
   for (const BadTape& bad : cases) {
     SCOPED_TRACE(bad.name);
