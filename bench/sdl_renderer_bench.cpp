@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "platform/circle_outline.h"
 #include "rules/field.h"
 #include "rules/numbers.h"
 #include "typical_frame.h"
@@ -38,24 +40,11 @@ void SetColor(SDL_Renderer* renderer, Rgb8 color) {
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, SDL_ALPHA_OPAQUE);
 }
 
-// The midpoint circle's points, eight octants a step, appended to `points`.
+// The canvas's own circle outline, appended to `points`.
 void AppendCircle(int cx, int cy, int radius, std::vector<SDL_Point>& points) {
-  int x = radius;
-  int y = 0;
-  int decision = 1 - radius;
-  while (y <= x) {
-    const SDL_Point octants[] = {{cx + x, cy - y}, {cx + y, cy - x}, {cx - y, cy - x},
-                                 {cx - x, cy - y}, {cx - x, cy + y}, {cx - y, cy + x},
-                                 {cx + y, cy + x}, {cx + x, cy + y}};
-    points.insert(points.end(), std::begin(octants), std::end(octants));
-    ++y;
-    if (decision < 0) {
-      decision += 2 * y + 1;
-    } else {
-      --x;
-      decision += 2 * (y - x) + 1;
-    }
-  }
+  ForEachOutlinePoint(cx, cy, radius, [&](int64_t x, int64_t y) {
+    points.push_back({static_cast<int>(x), static_cast<int>(y)});
+  });
 }
 
 // The arc's outline points from angle 0 to `end`, each as a 3 x 3 square.

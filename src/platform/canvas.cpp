@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/arc_directions.h"
+#include "platform/circle_outline.h"
 #include "rules/numbers.h"
 
 namespace zodavezo {
@@ -41,32 +42,6 @@ Reach BrushReach(int width) {
   const int pixels = std::clamp(width, 1, kMaxPenWidth);
   const int low = (pixels - 1) / 2;
   return {low, pixels - 1 - low};
-}
-
-// Calls visit(x, y) for each point of the midpoint circle of `radius` about
-// (cx, cy), eight octants per step; points where octants meet come twice.
-template <typename Visit>
-void ForEachOutlinePoint(int64_t cx, int64_t cy, int64_t radius, Visit visit) {
-  int64_t x = radius;
-  int64_t y = 0;
-  int64_t decision = 1 - radius;
-  while (y <= x) {
-    visit(cx + x, cy - y);
-    visit(cx + y, cy - x);
-    visit(cx - y, cy - x);
-    visit(cx - x, cy - y);
-    visit(cx - x, cy + y);
-    visit(cx - y, cy + x);
-    visit(cx + y, cy + x);
-    visit(cx + x, cy + y);
-    ++y;
-    if (decision < 0) {
-      decision += 2 * y + 1;
-    } else {
-      --x;
-      decision += 2 * (y - x) + 1;
-    }
-  }
 }
 
 // A circle in whole pixels, once it is known that some of it may show.

@@ -37,9 +37,11 @@ class EventHandler {
   virtual void OnUnload() = 0;
 };
 
-// Thrown by QuitNow. Only the program's main catches it: unwinding from
-// wherever the quit happened is how the game "terminates at once" while
-// still letting the window and the display connection close cleanly.
+// Thrown by QuitNow. Unwinding from wherever the quit happened is how the
+// game "terminates at once" while still letting the window and the display
+// connection close cleanly. Only what plays a whole game catches it: the
+// play loop (run/pass_loop.h), the headless runner, the benchmarks and the
+// fuzzers; the game code in between never does.
 struct QuitRequest {};
 
 class Platform {

@@ -3,8 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "rules/bit_copy.h"
 
 namespace zodavezo {
 namespace {
@@ -144,8 +145,7 @@ void Mul64(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
 // only add multiples of 4 to x * 2/pi, so a 256-bit window of the following
 // bits gives the quadrant and a fraction with 190+ significant bits.
 Reduced ReducePayneHanek(double x) {
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);  // std::bit_cast is missing from Emscripten's libc++
+  const auto bits = BitCopy<uint64_t>(x);
   constexpr uint64_t kMantissaMask = (uint64_t{1} << 52) - 1;
   const uint64_t m = (bits & kMantissaMask) | (uint64_t{1} << 52);
   const int e = static_cast<int>((bits >> 52) & 0x7ff) - 1075;

@@ -1,9 +1,13 @@
 #include "sdl/options.h"
 
+#include <string>
+
 namespace zodavezo {
 namespace {
 
 // A whole number from 1 to kMaxScale, written plainly; 0 for anything else.
+// One digit: the largest scale is below 10.
+static_assert(kMaxScale >= 1 && kMaxScale <= 9);
 int ParseScale(const std::string& text) {
   if (text.empty() || text.size() > 1 || text[0] < '1' || text[0] > '0' + kMaxScale) return 0;
   return text[0] - '0';
@@ -31,7 +35,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       }
       options.scale = i + 1 < args.size() ? ParseScale(args[i + 1]) : 0;
       if (options.scale == 0) {
-        parsed.error = "--scale needs a whole number from 1 to 8";
+        parsed.error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale);
         return parsed;
       }
       ++i;

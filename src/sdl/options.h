@@ -25,6 +25,8 @@ inline constexpr char kUsage[] =
     "  --replay FILE  show a recorded run; Escape or closing the window stops it\n";
 
 inline constexpr int kMaxScale = 8;
+// kUsage above names the largest scale in its text.
+static_assert(kMaxScale == 8, "kUsage says --scale is 1-8");
 
 struct Options {
   std::string record;  // empty when not asked for

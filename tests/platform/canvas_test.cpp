@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rules/numbers.h"
 #include "rules/trig.h"
@@ -183,34 +184,42 @@ INSTANTIATE_TEST_SUITE_P(Ties, CircleCentreTest,
                          ::testing::Values(CentreCase{100.5, 100}, CentreCase{101.5, 102},
                                            CentreCase{100.49, 100}, CentreCase{100.51, 101}));
 
-TEST_F(CanvasTest, GaugeArcRunsCounterClockwiseFromThreeOClock) {
+// Arcs of the fuel gauge's size, from 3 o'clock counter-clockwise to `end`:
+// lit where they pass up to their end, black beyond it.
+struct GaugeArc {
+  const char* name;
+  double end;
+  std::vector<double> lit;   // angles where the arc shows
+  std::vector<double> dark;  // and where it does not
+};
+
+TEST_F(CanvasTest, ArcRunsCounterClockwiseFromThreeOClockToItsEnd) {
+  const GaugeArc cases[] = {
+      {"a quarter turn",
+       kPi / 2,
+       {0.07, kPi / 4, kPi / 2},
+       {0.7 * kPi, kPi, 1.5 * kPi, 1.85 * kPi}},
+      {"one radian", 1.0, {0.8}, {1.3, kPi / 2}},
+      {"the gauge three quarters full",
+       75.0 / 100 * 1.98 * kPi,
+       {kPi, 1.4 * kPi},
+       {1.6 * kPi, 1.9 * kPi}},
+  };
+  for (const GaugeArc& arc : cases) {
+    SCOPED_TRACE(arc.name);
+    canvas_->Cls();
+    canvas_->SetDrawWidth(3);
+    canvas_->Arc(20, 20, 15, 255, 0, arc.end);
+    for (double angle : arc.lit) EXPECT_EQ(OnGaugeAt(angle), kRed) << angle;
+    for (double angle : arc.dark) EXPECT_EQ(OnGaugeAt(angle), kBlack) << angle;
+  }
+}
+
+TEST_F(CanvasTest, ArcIsWidenedByTheBrushAndBeginsAtThreeOClock) {
   canvas_->SetDrawWidth(3);
   canvas_->Arc(20, 20, 15, 255, 0, kPi / 2);
-  EXPECT_EQ(canvas_->Pixel(35, 19), kRed);  // just above 3 o'clock
-  EXPECT_EQ(OnGaugeAt(kPi / 4), kRed);
-  EXPECT_EQ(canvas_->Pixel(20, 5), kRed);  // 12 o'clock, where it ends
-  EXPECT_EQ(canvas_->Pixel(20, 4), kRed);  // widened by the brush
-  for (double angle : {0.7 * kPi, kPi, 1.5 * kPi, 1.85 * kPi}) {
-    EXPECT_EQ(OnGaugeAt(angle), kBlack) << angle;
-  }
-  EXPECT_EQ(LitIn(0, 23, 60, 60), 0);  // nothing below 3 o'clock
-}
-
-TEST_F(CanvasTest, ArcStopsAtItsEndAngle) {
-  canvas_->SetDrawWidth(3);
-  canvas_->Arc(20, 20, 15, 255, 0, 1.0);
-  EXPECT_EQ(OnGaugeAt(0.8), kRed);
-  EXPECT_EQ(OnGaugeAt(1.3), kBlack);
-  EXPECT_EQ(OnGaugeAt(kPi / 2), kBlack);
-}
-
-TEST_F(CanvasTest, GaugeAtThreeQuartersStopsShortOfItsEnd) {
-  canvas_->SetDrawWidth(3);
-  canvas_->Arc(20, 20, 15, 255, 0, 75.0 / 100 * 1.98 * kPi);
-  EXPECT_EQ(OnGaugeAt(kPi), kRed);
-  EXPECT_EQ(OnGaugeAt(1.4 * kPi), kRed);
-  EXPECT_EQ(OnGaugeAt(1.6 * kPi), kBlack);
-  EXPECT_EQ(OnGaugeAt(1.9 * kPi), kBlack);
+  EXPECT_EQ(canvas_->Pixel(20, 4), kRed);  // 12 o'clock, one pixel outside the radius
+  EXPECT_EQ(LitIn(0, 23, 60, 60), 0);      // nothing below 3 o'clock
 }
 
 struct EmptyArc {

@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #ifdef __GLIBC__
 #include <random>
 #endif
+
+#include "rules/bit_copy.h"
 
 namespace zodavezo {
 namespace {
@@ -25,18 +26,9 @@ constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kThreeQuarterPi = 0x1.2d97c7f3321d2p+1;
 constexpr double kPiRounded = 0x1.921fb54442d18p+1;
 
-// std::bit_cast is missing from Emscripten's libc++.
-uint64_t Bits(double x) {
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
+uint64_t Bits(double x) { return BitCopy<uint64_t>(x); }
 
-double FromBits(uint64_t bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
+double FromBits(uint64_t bits) { return BitCopy<double>(bits); }
 
 // Equal bit patterns, or both NaN.
 ::testing::AssertionResult SameBits(double expected, double actual) {

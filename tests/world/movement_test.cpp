@@ -11,6 +11,7 @@ namespace {
 
 struct WrapCase {
   const char* name;
+  bool across_y;  // along y (the other coordinate in the middle of the field), or x
   float start;
   float velocity;
   float amt;
@@ -19,50 +20,39 @@ struct WrapCase {
 
 // Leaving the field puts the object exactly on the opposite edge, however
 // far it went; 0 and the edge itself are inside.
-const WrapCase kWrapX[] = {
-    {"past the right edge", 790, 10, 1, 0},
-    {"past the left edge", 5, -10, 1, 794},
-    {"onto the right edge", 784, 10, 1, 794},
-    {"onto 0", 10, -10, 1, 0},
-    {"step longer than the field, right", 400, 1000, 8, 0},
-    {"step longer than the field, left", 400, -1000, 8, 794},
-    {"resting on the right edge", 794, 0, 1, 794},
-};
-const WrapCase kWrapY[] = {
-    {"past the bottom edge", 595, 10, 1, 0},
-    {"past the top edge", 5, -10, 1, 600},
-    {"onto the bottom edge", 590, 10, 1, 600},
-    {"onto 0", 10, -10, 1, 0},
-    {"step longer than the field, down", 300, 1000, 8, 0},
-    {"step longer than the field, up", 300, -1000, 8, 600},
-    {"resting on the bottom edge", 600, 0, 1, 600},
+const WrapCase kWraps[] = {
+    {"past the right edge", false, 790, 10, 1, 0},
+    {"past the left edge", false, 5, -10, 1, 794},
+    {"onto the right edge", false, 784, 10, 1, 794},
+    {"onto x 0", false, 10, -10, 1, 0},
+    {"step longer than the field, right", false, 400, 1000, 8, 0},
+    {"step longer than the field, left", false, 400, -1000, 8, 794},
+    {"resting on the right edge", false, 794, 0, 1, 794},
+    {"past the bottom edge", true, 595, 10, 1, 0},
+    {"past the top edge", true, 5, -10, 1, 600},
+    {"onto the bottom edge", true, 590, 10, 1, 600},
+    {"onto y 0", true, 10, -10, 1, 0},
+    {"step longer than the field, down", true, 300, 1000, 8, 0},
+    {"step longer than the field, up", true, 300, -1000, 8, 600},
+    {"resting on the bottom edge", true, 600, 0, 1, 600},
 };
 
-TEST(Movement, WrapsAcrossX) {
-  for (const WrapCase& c : kWrapX) {
+TEST(Movement, WrapsAcrossEitherEdge) {
+  constexpr float kMiddleX = 397;
+  constexpr float kMiddleY = 300;
+  for (const WrapCase& c : kWraps) {
+    SCOPED_TRACE(c.name);
     GameState game = EmptyField();
-    PutSphere(game, 0, RockAt(c.start, 300, 13));
-    game.spheres[0].vx = c.velocity;
-    game.ship.x = c.start;
-    game.ship.vx = c.velocity;
+    PutSphere(game, 0, c.across_y ? RockAt(kMiddleX, c.start, 13) : RockAt(c.start, kMiddleY, 13));
+    Sphere& rock = game.spheres[0];
+    (c.across_y ? rock.vy : rock.vx) = c.velocity;
+    game.ship.x = c.across_y ? kMiddleX : c.start;
+    game.ship.y = c.across_y ? c.start : kMiddleY;
+    (c.across_y ? game.ship.vy : game.ship.vx) = c.velocity;
     Movement(game, c.amt);
-    EXPECT_EQ(game.spheres[0].x, c.expected) << c.name;
-    EXPECT_EQ(game.spheres[0].y, 300) << c.name;
-    EXPECT_EQ(game.ship.x, c.expected) << c.name;
-  }
-}
-
-TEST(Movement, WrapsAcrossY) {
-  for (const WrapCase& c : kWrapY) {
-    GameState game = EmptyField();
-    PutSphere(game, 0, RockAt(397, c.start, 13));
-    game.spheres[0].vy = c.velocity;
-    game.ship.y = c.start;
-    game.ship.vy = c.velocity;
-    Movement(game, c.amt);
-    EXPECT_EQ(game.spheres[0].y, c.expected) << c.name;
-    EXPECT_EQ(game.spheres[0].x, 397) << c.name;
-    EXPECT_EQ(game.ship.y, c.expected) << c.name;
+    EXPECT_EQ(c.across_y ? rock.y : rock.x, c.expected);
+    EXPECT_EQ(c.across_y ? rock.x : rock.y, c.across_y ? kMiddleX : kMiddleY);
+    EXPECT_EQ(c.across_y ? game.ship.y : game.ship.x, c.expected);
   }
 }
 
