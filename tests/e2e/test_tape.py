@@ -2,6 +2,7 @@
 --trace, replayed by zodavezo-sim --tape and by the game's own --replay,
 prints the very same trace."""
 
+import json
 import os
 import subprocess
 import sys
@@ -85,6 +86,34 @@ def test_a_recorded_run_replays_to_the_games_own_trace(session):
             len(played.splitlines()) - 2, os.path.getsize(tape)), flush=True)
 
 
+def test_a_trace_without_a_tape_tells_every_pass(session):
+    """--trace alone: the game's clock readings reach the trace without a
+    tape, from the start line through every pass to the quit."""
+    xvfb = session.start_xvfb()
+    with tempfile.TemporaryDirectory() as folder:
+        trace = os.path.join(folder, "run.trace")
+        game = run_game(session, xvfb, "--trace", trace)
+        window = game.wait_for_window()
+        window.wait_for_first_frame()
+        time.sleep(0.5)
+        window.send_close_request()
+        status = game.exit_status(EXIT_TIMEOUT)
+        e2e.check(status == 0, "exit status %s (%s)" % (status, game.log_tail()))
+        with open(trace, "rb") as file:
+            lines = [json.loads(line) for line in file.read().decode().splitlines()]
+        e2e.check(len(lines) >= 3, "the trace holds %d lines" % len(lines))
+        e2e.check(lines[0]["pass"] == 0 and lines[0]["phase"] == "start",
+                  "the first line is not the start: %.200r" % lines[0])
+        e2e.check(lines[-1] == {"quit": True, "pass": lines[-2]["pass"] + 1},
+                  "the last line is not the quit in the pass after the last: %.200r" % lines[-1])
+        passes = [line["pass"] for line in lines[:-1]]
+        e2e.check(passes == list(range(len(passes))), "the passes do not count up by one")
+        # The start-up reads no clock of its own: its line shows 0.
+        clocks = [line["clock"] for line in lines[:-1]]
+        e2e.check(clocks[-1] > 0 and clocks == sorted(clocks),
+                  "the clock readings do not go forward: %.300r" % clocks)
+
+
 def test_unknown_options_print_the_usage_and_exit_2(session):
     xvfb = session.start_xvfb()
     game = run_game(session, xvfb, "--fast")
@@ -96,4 +125,5 @@ def test_unknown_options_print_the_usage_and_exit_2(session):
 
 if __name__ == "__main__":
     e2e.main([test_a_recorded_run_replays_to_the_games_own_trace,
+              test_a_trace_without_a_tape_tells_every_pass,
               test_unknown_options_print_the_usage_and_exit_2])
