@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+
+#include "rules/bit_copy.h"
 
 namespace zodavezo {
 namespace {
@@ -59,19 +62,22 @@ TEST(Trace, FloatsAreTheShortestTextOfTheirOwnWidth) {
   for (const auto& c : doubles) EXPECT_EQ(Float64Text(c.value), c.text);
 }
 
+// Read back by the library's from_chars, which Emscripten's libc++ lacks for
+// floating point.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 TEST(Trace, FloatsReadBackExactly) {
   std::mt19937 bits(12345);
   for (int i = 0; i < 10000; ++i) {
     const uint32_t pattern = bits();
-    float value;
-    std::memcpy(&value, &pattern, sizeof value);
+    const auto value = BitCopy<float>(pattern);
     if (!std::isfinite(value)) continue;
     const std::string text = Float32Text(value);
     float back = 0;
     std::from_chars(text.data(), text.data() + text.size(), back);
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    ASSERT_EQ(BitCopy<uint32_t>(back), pattern) << text;
   }
 }
+#endif
 
 TEST(Trace, QuitLine) {
   std::string out;
