@@ -2,7 +2,7 @@
 #
 #   source scripts/deps/wine-env.sh
 #   zodavezo_wine_start                # prefix created once, server kept up
-#   "$ZODAVEZO_WINE" build-windows/src/zodavezo.exe --help
+#   "$ZODAVEZO_WINE" build-windows/zodavezo.exe --help
 #   zodavezo_wine_stop
 #
 # The prefix is 64-bit only, lives in the cache (override with
