@@ -8,7 +8,8 @@
 # run the Linux runner replays to the same trace. Needs the Linux build in
 # build/ for the reference runner. Long logs go to build-web/test-logs; a
 # failing step prints the tail of its log. Every program waited on has a
-# time limit.
+# time limit. The steps run as conditions (scripts/lib/test-steps.sh), where
+# set -e does not stop them: each says when it failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,17 +27,17 @@ snapshots() { # RUNNER... (run in the folder that receives the pictures)
 same_pictures() {
   local work=$LOGS/pictures
   mkdir -p "$work/linux" "$work/web"
-  (cd "$work/linux" && snapshots "$root/build/zodavezo-sim")
-  (cd "$work/web" && snapshots node "$root/build-web/zodavezo-sim.js")
+  (cd "$work/linux" && snapshots "$root/build/zodavezo-sim") || return 1
+  (cd "$work/web" && snapshots node "$root/build-web/zodavezo-sim.js") || return 1
   for picture in field paused menu restarted; do
-    cmp "$work/linux/$picture.png" "$work/web/$picture.png"
+    cmp "$work/linux/$picture.png" "$work/web/$picture.png" || return 1
   done
   echo "4 pictures the same"
 }
 
 page_test() {
   local modules
-  modules=$(install_puppeteer)
+  modules=$(install_puppeteer) || return 1
   mkdir -p "$recorded"
   NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_page.cjs build-web/site \
     "$LOGS/pictures/web" "$recorded"
@@ -45,8 +46,8 @@ page_test() {
 # The run recorded in Chromium, replayed by the Linux runner: the same trace
 # as the browser's game wrote of its own play, byte for byte.
 replayed_tape() {
-  timeout -k 10 300 "$root/build/zodavezo-sim" --tape "$recorded/zodavezo.tape" >"$recorded/replayed.json"
-  cmp "$recorded/zodavezo-trace.json" "$recorded/replayed.json"
+  timeout -k 10 300 "$root/build/zodavezo-sim" --tape "$recorded/zodavezo.tape" >"$recorded/replayed.json" &&
+    cmp "$recorded/zodavezo-trace.json" "$recorded/replayed.json" || return 1
   echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$recorded/replayed.json") lines"
 }
 

@@ -4,7 +4,9 @@
 # line; a failing one prints its log's tail. Source it, then set STEP_LABEL
 # (the line's prefix) and STEP_LOGS (the folder of the logs); end with
 # steps_summary, whose line closes the script's output. A step run as a shell
-# function may add to STEPS_NOTES what the summary must say.
+# function may add to STEPS_NOTES what the summary must say; it runs as the
+# condition of an if, where set -e stops nothing, so it returns its failures
+# itself.
 
 STEPS_PASSED=0
 STEPS_FAILED=0
