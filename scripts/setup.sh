@@ -44,8 +44,9 @@ windows   dpkg-dev googletest nsis wine wine64 evilwm xvfb
 # the face cut down to the characters the game prints
 web       emscripten binaryen dpkg-dev googletest python3-fonttools
 
-# browser: the browser game's tests and benchmarks in headless Chromium
-browser   chromium
+# browser: the browser game's tests and benchmarks in headless Chromium,
+# driven by puppeteer-core, which npm installs
+browser   chromium npm
 GROUPS
 }
 
@@ -86,13 +87,15 @@ for group in "${groups[@]}"; do
 done
 mapfile -t packages < <(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++')
 
-# One dpkg-query for all of them: the ones it does not list as installed are
-# missing.
-mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
-  awk '$1 == "ii" { print $2 }')
+# Installed: the packages dpkg lists as installed, and what they provide (a
+# nodejs that brings its own npm provides npm, and conflicts with Debian's).
+declare -A installed=()
+while read -r name; do installed[$name]=1; done < <(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\n' |
+  awk -F '\t' '$1 ~ /^ii/ { print $2; n = split($3, provided, ","); for (i = 1; i <= n; i++) {
+    sub(/^ +/, "", provided[i]); sub(/ .*/, "", provided[i]); print provided[i] } }')
 missing=()
 for package in "${packages[@]}"; do
-  printf '%s\n' "${installed[@]}" | grep -qx -- "$package" || missing+=("$package")
+  [[ -n ${installed[$package]:-} ]] || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
