@@ -2,15 +2,12 @@
 # Builds the browser game (scripts/build-web.sh) and measures it in headless
 # Chromium (bench/web/web_bench.cjs): a pass beside the memset floor in the
 # same wasm, the first frame after navigation, and the browser's CPU share in
-# settled play. docs/performance.md says what each figure means.
+# settled play. docs/performance.md says what each figure means. A failed
+# build prints the tail of build-web/build.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
+source scripts/lib/cross.sh
+bash scripts/setup.sh browser
 bash scripts/build-web.sh >/dev/null
-# puppeteer-core, as the browser tests install it (no browser download).
-modules=build-web/web-test
-mkdir -p "$modules"
-cp tests/web/package.json tests/web/package-lock.json "$modules/"
-[[ -d $modules/node_modules/puppeteer-core ]] ||
-  (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
-NODE_PATH="$PWD/$modules/node_modules" node bench/web/web_bench.cjs build-web
+modules=$(install_puppeteer)
+NODE_PATH="$modules" timeout -k 10 1800 node bench/web/web_bench.cjs build-web

@@ -13,9 +13,9 @@ cd "$(dirname "$0")/.."
 repetitions=${REPETITIONS:-9}
 build=${BUILD_DIR:-build-bench}
 
-bash scripts/setup.sh
+bash scripts/setup.sh play test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zodavezo_bench zodavezo_present_bench zodavezo-sim >&2
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target zodavezo_bench zodavezo_present_bench zodavezo-sim >&2
 
 out=$(mktemp -d)
 xvfb_pid=""

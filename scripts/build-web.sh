@@ -1,29 +1,31 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Debian's emscripten: sets up what it
-# needs (packages, and the static SDL2, FreeType, libpng and zlib built once
-# from Debian's sources into a cache), then leaves
+# needs (the play and web package groups, and the static SDL2, FreeType,
+# libpng, libwebp and zlib built once from Debian's sources into a cache),
+# then leaves
 #
 #   build-web/site/              the site: index.html, zodavezo.js and .wasm
 #                                (the face inside), the manifest, the service
 #                                worker and the icons; serve it as it is
 #   build-web/zodavezo-sim.js    the headless runner, for node
 #
-# ZODAVEZO_TESTS=OFF leaves out the unit tests.
+# The output of configuring and building goes to build-web/build.log, whose
+# tail is printed when a step fails. ZODAVEZO_TESTS=OFF leaves out the unit
+# tests; JOBS sets the parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/cross.sh
 
-bash scripts/setup.sh
-prefix=$(bash scripts/deps/build-web-deps.sh --print-prefix)
-source scripts/lib/deps-prefix.sh
-forget_other_prefix build-web "$prefix"
+cross_build_begin build-web web scripts/deps/build-web-deps.sh
 # emcc's JavaScript passes need Debian's acorn (the toolchain file says why).
 export NODE_PATH=/usr/share/nodejs
 
 # The game's own code at -O2: as small as -Oz once gzipped (the libraries
 # are built for size), and its pass three to five times faster.
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake \
-  -DZODAVEZO_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_WERROR=ON \
+build_logged build-web configure \
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake \
+  -DZODAVEZO_DEPS_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DZODAVEZO_TESTS="${ZODAVEZO_TESTS:-ON}" -DZODAVEZO_BENCH=OFF >/dev/null
-cmake --build build-web -j "$(nproc)"
+  -DZODAVEZO_TESTS="${ZODAVEZO_TESTS:-ON}" -DZODAVEZO_BENCH=OFF
+build_logged build-web build cmake --build build-web -j "$JOBS"
 ls build-web/site/* build-web/zodavezo-sim.js

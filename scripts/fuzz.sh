@@ -23,6 +23,8 @@ targets=${2:-play script tape}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 
+bash scripts/setup.sh play fuzz
+
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZODAVEZO_FUZZ=ON -DZODAVEZO_WERROR=ON -DZODAVEZO_TESTS=OFF -DZODAVEZO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target zodavezo-fuzz-play zodavezo-fuzz-script \

@@ -13,8 +13,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${BUILD_DIR:-build-bench}
 
-bash scripts/setup.sh
+bash scripts/setup.sh play test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zodavezo_play_bench >&2
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target zodavezo_play_bench >&2
 
 exec /usr/bin/python3 bench/play_bench.py "$build/bench/zodavezo_play_bench" "$seconds"

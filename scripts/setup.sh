@@ -1,41 +1,107 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing Zodavezo
-# need. Quick when they are all there already: apt is only asked when one is
-# missing.
+# Installs the Debian 12 packages of the groups named, for example
+#
+#   bash scripts/setup.sh play               # building and playing on Linux
+#   bash scripts/setup.sh play windows       # and the Windows build
+#   bash scripts/setup.sh all                # every group (the test command);
+#                                            # no group at all means the same
+#   bash scripts/setup.sh --list             # the groups and their packages
+#
+# Quick when they are all there already: apt is asked only when one is
+# missing (with sudo when not run as root). Each package is listed once, in
+# the table below: add a package to the group of the scripts that need it.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake ninja-build g++ clang pkg-config clang-format
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  # the sanitizer and fuzzer runtimes of clang
-  libclang-rt-14-dev
-  # the game's face and its fallback
-  fonts-liberation2 fonts-dejavu-core
-  # end-to-end tests of the real window
-  xvfb xauth xdotool imagemagick python3-xlib
-  # building and checking the Debian package
-  dpkg-dev file lintian desktop-file-utils appstream man-db
-  # the Windows build (its libraries are built from Debian's sources) and its
-  # tests under Wine, with a small window manager for Wine's windows
-  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis evilwm
-  # the browser build and its tests in headless Chromium
-  emscripten binaryen chromium
-  # cutting the browser's face down to the characters the game prints
-  python3-fonttools
-)
+# GROUP PACKAGES...   (a group may take several lines; # starts a comment)
+group_table() {
+  cat <<'GROUPS'
+# play: building and playing on Linux (scripts/play.sh); the cross builds
+# need it too, for their build tools and the Linux runner they are compared to
+play      cmake ninja-build g++ pkg-config
+play      libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+play      fonts-liberation2 fonts-dejavu-core    # the game's face and its fallback
 
+# test: the Linux tests and benchmarks
+test      libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-format
+test      xvfb xauth xdotool imagemagick python3-xlib    # end-to-end tests of the real window
+test      weston libdecor-0-plugin-1-cairo               # the same under Wayland
+test      python3-pil                                    # reading the runner's WebP
+test      libwebp-dev                                    # the runner's WebP writer
+
+# fuzz: the fuzz targets and the sanitizer runtimes of clang
+fuzz      clang libclang-rt-14-dev
+
+# package: building and checking the Debian package
+package   dpkg-dev file lintian desktop-file-utils appstream man-db
+
+# windows: the Windows build (its libraries built from Debian's sources, with
+# dpkg-dev and googletest's sources) and its tests under Wine, with a small
+# window manager for Wine's windows on an Xvfb
+windows   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+windows   dpkg-dev googletest nsis wine wine64 evilwm xvfb
+
+# web: the browser build (its libraries built from Debian's sources), with
+# the face cut down to the characters the game prints
+web       emscripten binaryen dpkg-dev googletest python3-fonttools
+
+# browser: the browser game's tests and benchmarks in headless Chromium,
+# driven by puppeteer-core, which npm installs
+browser   chromium npm
+GROUPS
+}
+
+# Prints the packages of GROUP, one a line.
+group_packages() { # GROUP
+  group_table | sed 's/#.*//' | awk -v group="$1" '$1 == group { for (i = 2; i <= NF; i++) print $i }'
+}
+
+group_names() {
+  group_table | sed 's/#.*//' | awk 'NF { print $1 }' | awk '!seen[$0]++'
+}
+
+usage() {
+  echo "usage: scripts/setup.sh GROUP... | all | --list  (groups: $(group_names | tr '\n' ' '))" >&2
+  exit 2
+}
+
+[[ $# -gt 0 ]] || set -- all
+groups=()
+for arg in "$@"; do
+  case $arg in
+    all) mapfile -t -O "${#groups[@]}" groups < <(group_names) ;;
+    --list)
+      for group in $(group_names); do echo "$group: $(group_packages "$group" | tr '\n' ' ')"; done
+      exit 0
+      ;;
+    -h | --help) usage ;;
+    *)
+      group_names | grep -qx -- "$arg" || { echo "setup: no group $arg" >&2; usage; }
+      groups+=("$arg")
+      ;;
+  esac
+done
+
+packages=()
+for group in "${groups[@]}"; do
+  mapfile -t -O "${#packages[@]}" packages < <(group_packages "$group")
+done
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++')
+
+# Installed: the packages dpkg lists as installed, and what they provide (a
+# nodejs that brings its own npm provides npm, and conflicts with Debian's).
+declare -A installed=()
+while read -r name; do installed[$name]=1; done < <(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\n' |
+  awk -F '\t' '$1 ~ /^ii/ { print $2; n = split($3, provided, ","); for (i = 1; i <= n; i++) {
+    sub(/^ +/, "", provided[i]); sub(/ .*/, "", provided[i]); print provided[i] } }')
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-    missing+=("$package")
-  fi
+  [[ -n ${installed[$package]:-} ]] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "setup: installing ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+# env, because sudo would drop the variable.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -16,6 +16,7 @@ minutes=${1:-10}
 build=${SOAK_BUILD_DIR:-build}
 jobs=${JOBS:-$(nproc)}
 
+bash scripts/setup.sh play test
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi

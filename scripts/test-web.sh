@@ -5,64 +5,53 @@
 # generated play; the pictures of both runners (the browser's face is cut
 # down to the characters the game prints, and must draw the same pixels);
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
-# run the Linux runner replays to the same trace. Needs the
-# Linux build in build/ for the reference runner. Long logs go to
-# build-web/test-logs; a failing step prints the tail of its log.
+# run the Linux runner replays to the same trace. Needs the Linux build in
+# build/ for the reference runner. Long logs go to build-web/test-logs; a
+# failing step prints the tail of its log. Every program waited on has a
+# time limit. The steps run as conditions (scripts/lib/test-steps.sh), where
+# set -e does not stop them: each says when it failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-logs=build-web/test-logs
-bash scripts/build-web.sh >/dev/null
-rm -rf "$logs" && mkdir -p "$logs"
-
-source scripts/lib/test-steps.sh
-STEP_LABEL=web
-STEP_LOGS=$logs
+root=$PWD
+source scripts/lib/cross.sh
+cross_test_begin web build-web scripts/build-web.sh browser
+recorded=$root/$LOGS/recorded
 
 # The moments the page test compares with the browser's canvas.
 snapshots() { # RUNNER... (run in the folder that receives the pictures)
   printf '%s\n' "seed 1" "frames 2" "snapshot field.png" "press L P" "frames 2" \
     "snapshot paused.png" "press Escape" "frames 2" "snapshot menu.png" "press Down Enter" \
-    "frames 2" "snapshot restarted.png" | "$@" - >/dev/null
+    "frames 2" "snapshot restarted.png" | timeout -k 10 120 "$@" - >/dev/null
 }
 
 same_pictures() {
-  local work=build-web/test-logs/pictures
+  local work=$LOGS/pictures
   mkdir -p "$work/linux" "$work/web"
-  (cd "$work/linux" && snapshots "$root/build/zodavezo-sim")
-  (cd "$work/web" && snapshots node "$root/build-web/zodavezo-sim.js")
+  (cd "$work/linux" && snapshots "$root/build/zodavezo-sim") || return 1
+  (cd "$work/web" && snapshots node "$root/build-web/zodavezo-sim.js") || return 1
   for picture in field paused menu restarted; do
-    cmp "$work/linux/$picture.png" "$work/web/$picture.png"
+    cmp "$work/linux/$picture.png" "$work/web/$picture.png" || return 1
   done
   echo "4 pictures the same"
 }
 
-# puppeteer-core drives the system's Chromium; it is installed under the
-# build folder from the committed lock file, and downloads no browser.
 page_test() {
-  local modules=build-web/web-test
-  mkdir -p "$modules"
-  cp tests/web/package.json tests/web/package-lock.json "$modules/"
-  if ! cmp -s tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy" 2>/dev/null; then
-    (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
-    cp tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy"
-  fi
+  local modules
+  modules=$(install_puppeteer) || return 1
   mkdir -p "$recorded"
-  NODE_PATH="$root/$modules/node_modules" node tests/web/test_page.cjs build-web/site \
-    build-web/test-logs/pictures/web "$recorded"
+  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_page.cjs build-web/site \
+    "$LOGS/pictures/web" "$recorded"
 }
 
 # The run recorded in Chromium, replayed by the Linux runner: the same trace
 # as the browser's game wrote of its own play, byte for byte.
 replayed_tape() {
-  "$root/build/zodavezo-sim" --tape "$recorded/zodavezo.tape" >"$recorded/replayed.json"
-  cmp "$recorded/zodavezo-trace.json" "$recorded/replayed.json"
+  timeout -k 10 300 "$root/build/zodavezo-sim" --tape "$recorded/zodavezo.tape" >"$recorded/replayed.json" &&
+    cmp "$recorded/zodavezo-trace.json" "$recorded/replayed.json" || return 1
   echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$recorded/replayed.json") lines"
 }
 
-root=$(pwd)
-recorded=$root/build-web/test-logs/recorded
-step ctest bash -c "cd build-web && ctest --output-on-failure -j $(nproc) --timeout 600" || true
+step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
 # The scenarios, then generated play until 200,000 passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \
   build/zodavezo-sim "node build-web/zodavezo-sim.js" || true

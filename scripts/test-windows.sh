@@ -4,18 +4,13 @@
 # runner's traces against the Linux runner's, byte for byte, over every
 # scenario and about a million passes of generated play, and the installer.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
-# build-windows/test-logs; a failing step prints the tail of its log.
+# build-windows/test-logs; a failing step prints the tail of its log. Every
+# program waited on has a time limit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-
-logs=build-windows/test-logs
-bash scripts/build-windows.sh >/dev/null
-rm -rf "$logs" && mkdir -p "$logs"
-
-source scripts/lib/test-steps.sh
-STEP_LABEL=windows
-STEP_LOGS=$logs
+source scripts/lib/cross.sh
+cross_test_begin windows build-windows scripts/build-windows.sh
 
 # One Wine server for all the steps, stopped on the way out. Its desktop is
 # made once, by the first program that needs one, on that program's display,
@@ -32,26 +27,37 @@ for _ in $(seq 100); do [[ -s $xvfb_ready ]] && break; sleep 0.1; done
 display=$(cat "$xvfb_ready")
 rm -f "$xvfb_ready"
 if [[ -z $display ]]; then
+  kill "$xvfb_pid" 2>/dev/null
   echo "windows: Xvfb did not start" >&2
   exit 1
 fi
 export DISPLAY=":$display"
 source scripts/deps/wine-env.sh
-zodavezo_wine_start
 trap 'zodavezo_wine_stop; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+zodavezo_wine_start
 
 # The tape test replays the tape the Windows game recorded on Linux too. A
 # test that fails is run once more: once in some thousand runs a unit test
 # under Wine has ended at start-up with no output at all, never twice in a
-# row (wine-run.sh now names its status). Both runs show in the log.
-step ctest env ZODAVEZO_REFERENCE_SIM="$root/build/zodavezo-sim" \
-  bash -c "cd build-windows && ctest --output-on-failure -j $(nproc) --timeout 600 --repeat until-pass:2" ||
-  true
+# row (wine-run.sh names its status). Both runs show in the log, and a test
+# that passed only on its second run is named in the summary.
+windows_ctest() {
+  local run=$LOGS/ctest-run.log retried status=0
+  (cd build-windows && ZODAVEZO_REFERENCE_SIM="$root/build/zodavezo-sim" timeout -k 30 3600 \
+    ctest --output-on-failure -j "$JOBS" --timeout 600 --repeat until-pass:2) | tee "$run" || status=$?
+  retried=$(passed_on_retry "$run")
+  if [[ -n $retried ]]; then
+    STEPS_NOTES+=("passed only on a retry: $retried")
+    echo "passed only on a retry: $retried"
+  fi
+  return "$status"
+}
+step ctest windows_ctest || true
 # Every scenario, then generated play until a million passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-1000000}" bash scripts/compare-traces.sh \
   build/zodavezo-sim "cmake/toolchains/wine-run.sh build-windows/zodavezo-sim.exe" || true
 version=$(sed -n 's/^project(zodavezo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-step install bash tests/install/windows_install_test.sh \
+step install timeout -k 30 900 bash tests/install/windows_install_test.sh \
   build-windows/zodavezo-"$version"-windows-x86_64.exe "$root/build-windows/install-test" "$version" ||
   true
 steps_summary

@@ -7,13 +7,14 @@
 # AddressSanitizer and UBSan in a build of the core alone (no SDL, no
 # fontconfig: the face compiled in). Every stage runs even when one before it
 # failed, so that one run shows every fault; the last line names the stages
-# that failed.
+# that failed. Installs every package group of scripts/setup.sh first. JOBS
+# sets the parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh all
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 failed=()
 stage() { # NAME COMMAND...: runs the command, noting NAME if it fails
   local name=$1
@@ -40,8 +41,8 @@ sanitized() {
 
 stage linux linux
 # The other systems' builds, with long logs in their build folders.
-stage windows bash scripts/test-windows.sh
-stage web bash scripts/test-web.sh
+stage windows env JOBS="$jobs" bash scripts/test-windows.sh
+stage web env JOBS="$jobs" bash scripts/test-web.sh
 # Fuzz the game's play, the headless runner's scripts and the tape reader for
 # 30 s each (clang, ASan, UBSan), after replaying the inputs of faults fixed
 # before.

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fetches and unpacks Debian's source packages of the libraries that Debian
-# ships for Linux only: SDL2, FreeType and libpng for both cross targets, zlib
-# for the browser (Windows uses libz-mingw-w64-dev), Google Benchmark for
-# Windows.
+# ships for Linux only: SDL2, FreeType, libpng and libwebp for both cross
+# targets, zlib for the browser (Windows uses libz-mingw-w64-dev), Google
+# Benchmark for Windows.
 #
 # Sources come from the same Debian archive the machine installs from, through
 # a private apt configuration under the cache, so no host name is written here
-# and the machine's own apt setup is never touched.
+# and the machine's own apt setup is never touched. Both of apt's formats are
+# read: deb822 (sources.list.d/*.sources) and one-line (sources.list,
+# sources.list.d/*.list).
 #
 # Usage: scripts/deps/fetch-sources.sh
 #   Cache: ${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
@@ -20,7 +22,7 @@ SOURCES=$CACHE/sources
 APT_DIR=$CACHE/apt
 ENV_FILE=$SOURCES/sources.env
 # Debian source package name and the variable prefix used in sources.env.
-PACKAGES=(libsdl2:SDL2 freetype:FREETYPE libpng1.6:PNG zlib:ZLIB benchmark:BENCHMARK)
+PACKAGES=(libsdl2:SDL2 freetype:FREETYPE libpng1.6:PNG zlib:ZLIB libwebp:WEBP benchmark:BENCHMARK)
 
 # Ready when every package has its line and every directory is still there:
 # an env file written before a package joined the list does not count.
@@ -35,11 +37,23 @@ sources_ready() {
   done
 }
 
+# Same archives, suites, components and keys as the machine's, but source
+# indexes: each deb822 stanza's Types becomes deb-src, each one-line "deb"
+# entry becomes "deb-src" (options in brackets kept).
 make_private_apt_config() {
-  mkdir -p "$APT_DIR/sources.list.d" "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
-  # Same archive, same suites and keys as the machine, but source indexes.
-  sed 's/^Types:.*deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    > "$APT_DIR/sources.list.d/debian.sources"
+  local parts=$APT_DIR/sources.list.d file
+  rm -rf "$parts"
+  mkdir -p "$parts" "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    sed -E 's/^Types:.*$/Types: deb-src/' "$file" >"$parts/$(basename "$file")"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file ]] || continue
+    sed -En 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$file" >"$parts/$(basename "$file" .list).list"
+  done
+  compgen -G "$parts/*" >/dev/null ||
+    { echo "fetch-sources: no apt sources in /etc/apt/sources.list or /etc/apt/sources.list.d" >&2; exit 1; }
 }
 
 APT_OPTIONS=(-o Dir::Etc::sourcelist=/dev/null

@@ -2,7 +2,7 @@
 #
 #   source scripts/deps/wine-env.sh
 #   zodavezo_wine_start                # prefix created once, server kept up
-#   "$ZODAVEZO_WINE" build-windows/src/zodavezo.exe --help
+#   "$ZODAVEZO_WINE" build-windows/zodavezo.exe --help
 #   zodavezo_wine_stop
 #
 # The prefix is 64-bit only, lives in the cache (override with
@@ -13,7 +13,8 @@
 #
 # Whoever uses the prefix's wineserver holds a shared lock on
 # $WINEPREFIX.users; the server is stopped only by someone who can take that
-# lock exclusively, so one user never kills another's programs.
+# lock exclusively, so one user never kills another's programs. What is
+# waited on here has a time limit: a stuck Wine fails instead of hanging.
 
 _zodavezo_cache=${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
 export WINEPREFIX=${ZODAVEZO_WINEPREFIX:-$_zodavezo_cache/wine-win64}
@@ -53,8 +54,8 @@ zodavezo_wine_init() {
     # a display their download prompt would only add delay.
     # fd 9 is closed for Wine so that its helpers never hold the lock.
     if WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree=d;mshtml=d" \
-      "$ZODAVEZO_WINE" wineboot -i >"$log" 2>&1 </dev/null 9>&- &&
-      "$WINESERVER" -w >>"$log" 2>&1 9>&-; then
+      timeout -k 10 600 "$ZODAVEZO_WINE" wineboot -i >"$log" 2>&1 </dev/null 9>&- &&
+      timeout -k 10 300 "$WINESERVER" -w >>"$log" 2>&1 9>&-; then
       touch "$stamp" && rm -f "$WINEPREFIX/.zodavezo-booting"
     else
       echo "wine-env: creating $WINEPREFIX failed; last lines of $log:" >&2
@@ -76,7 +77,7 @@ zodavezo_wine_init() {
 # Call it while holding the shared lock.
 zodavezo_wineserver_start() { # [SECONDS]
   "$WINESERVER" "-p${1:-}" </dev/null >/dev/null 2>&1
-  "$ZODAVEZO_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
+  timeout -k 10 300 "$ZODAVEZO_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
   return 0
 }
 
@@ -84,7 +85,7 @@ zodavezo_wineserver_start() { # [SECONDS]
 # until it is gone. Call it only while holding the lock exclusively.
 zodavezo_wineserver_stop() {
   "$WINESERVER" -k </dev/null >/dev/null 2>&1
-  "$WINESERVER" -w </dev/null >/dev/null 2>&1
+  timeout -k 10 120 "$WINESERVER" -w </dev/null >/dev/null 2>&1
   return 0
 }
 
