@@ -9,6 +9,8 @@ packages=(
   cmake ninja-build g++ clang pkg-config clang-format
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  # the runner's animated pictures (libwebp), read back in its tests by Pillow
+  libwebp-dev python3-pil
   # the sanitizer and fuzzer runtimes of clang
   libclang-rt-14-dev
   # the game's face and its fallback

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "sim/clip.h"
 #include "sim/script.h"
 #include "sim/trace.h"
 #include "tape/tape_writer.h"
@@ -26,6 +27,9 @@ inline constexpr int kExitBadScript = 2;  // the script did not pass its check
 // program's exit status; on failure sets `error` to the message. The trace is
 // flushed before returning.
 int RunScript(const Script& script, TraceWriter& trace, std::string* error);
+// The same, choosing the frames of `clip` from the passes as they run (the
+// caller writes it once the run has ended well).
+int RunScript(const Script& script, TraceWriter& trace, Clip& clip, std::string* error);
 
 // The same run, recorded on `tape` through a RecordingPlatform, the way the
 // game records: the trace's clock is then the last reading the game got, as
