@@ -5,7 +5,9 @@
 //   before it (the start line's for the first pass) to the clock of its own
 //   line; a run that quits ends at the clock read when it quit.
 // - A clip runs from `from` to `to`, in seconds of the game's clock since the
-//   start line (its clock is the run's time 0); by default the whole run.
+//   run's time 0, by default the whole run. Time 0 is the clock of the start
+//   line, when the start-up wait ends; a replay has read no clock by then
+//   (its start line shows 0), so there it is the clock of the first pass.
 // - Times are whole milliseconds from the clip's start: each line's time is
 //   rounded once (ties to even) and a frame lasts from one such time to the
 //   next, so the rounding carries over and the durations add up to the
@@ -46,7 +48,7 @@ class Clip {
  public:
   Clip(const ClipRange& range, AnimationOut& out) : range_(range), out_(out) {}
 
-  // The start line's clock: the run's time 0.
+  // The run's time 0 (above).
   void Start(double clock);
   // After a pass: the clock of its line, and the drawer holding its picture
   // (drawn only when the pass becomes a frame).

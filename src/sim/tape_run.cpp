@@ -1,5 +1,6 @@
 #include "sim/tape_run.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/canvas.h"
@@ -46,16 +47,15 @@ int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error, Clip* 
     LazyFrame frame(canvas, platform);
     Game game(platform, canvas, clip != nullptr ? static_cast<FrameDrawer*>(&frame) : &no_frame);
     // PlayTraced asks for the clock once for every line it writes, the start
-    // line first: the clip follows the passes there.
-    bool started = false;
+    // line first: the clip follows the passes there. A replay has read no
+    // clock by its start line (it shows 0), so the clip's time 0 is the
+    // first pass's clock.
+    int64_t lines = 0;
     const auto line_clock = [&] {
       const double clock = platform.last_reading();
-      if (clip == nullptr) return clock;
-      if (started) {
+      if (clip != nullptr && lines++ > 0) {
+        if (lines == 2) clip->Start(clock);
         clip->AfterPass(clock, frame);
-      } else {
-        clip->Start(clock);
-        started = true;
       }
       return clock;
     };
