@@ -95,8 +95,8 @@ bool Clip::Write(const std::string& path, std::string* error) {
   if (frames_ == 0 && !failed_) {
     char ends[kShortestDecimalChars];
     const std::string_view ends_text(ends, WriteShortest(ends, last_seconds_) - ends);
-    *error = "cannot write the animation to " + path + ": the clip holds no frame (the run's " +
-             "clock ends " + std::string(ends_text) + " s after its start line)";
+    *error = "cannot write the animation to " + path + ": the clip holds no frame (the run " +
+             "ends " + std::string(ends_text) + " s into its clock)";
     return false;
   }
   return out_.Write(path, error);
