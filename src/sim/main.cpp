@@ -42,7 +42,7 @@ constexpr char kUsage[] =
     "usage: zodavezo-sim [PICTURE] SCRIPT       (a file path, or - for standard input)\n"
     "       zodavezo-sim [PICTURE] --tape FILE  (replays a recorded run)\n"
     "PICTURE: --webp OUT.webp [--from S] [--to S]  also writes the run as an animated WebP,\n"
-    "         cut to S seconds of the game's clock since its start line\n";
+    "         from and to S seconds of the game's clock since the run began\n";
 
 struct Options {
   std::string script;  // a script's path, or - for standard input
