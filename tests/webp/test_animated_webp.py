@@ -1,7 +1,8 @@
 """zodavezo-sim --webp, read back by another decoder (Pillow): the frames of
 a script's run and of a tape's are the runner's own snapshots of the passes
-the frame rule picks, pixel for pixel, timed by the trace's clock; a picture
-that cannot be written leaves a message, status 1 and no partial file.
+the frame rule picks, pixel for pixel, timed by the trace's clock; ten
+seconds of busy play fit in a megabyte; a picture that cannot be written
+leaves a message, status 1 and no partial file.
 
 Usage: test_animated_webp.py PATH_TO_zodavezo-sim"""
 
@@ -163,6 +164,19 @@ def test_frames_are_the_snapshots_timed_by_the_clock(sim):
             check(count > 10, "%s %s: only %d frames" % (source_args, clip, count))
 
 
+def test_ten_seconds_of_play_make_at_most_a_megabyte(sim):
+    busy = os.path.join(HERE, "..", "scenarios", "long_run_until_death.sim")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "clip.webp")
+        result = run(sim, ["--webp", path, "--from", "5", "--to", "15", busy])
+        check(result.returncode == 0, "status %d, %s" % (result.returncode, result.stderr))
+        size = os.path.getsize(path)
+        check(size <= 1000000, "ten seconds of play make %d bytes" % size)
+        durations = [ms for _, ms in decoded(path)]
+        check(sum(durations) == 10000 and len(durations) > 250,
+              "%d frames of %d ms in all" % (len(durations), sum(durations)))
+
+
 def fill_limit():
     """In the child: files end 20000 bytes in, a full disk for regular
     files (the write fails with EFBIG rather than the signal stopping it)."""
@@ -212,6 +226,7 @@ def main():
     sim = os.path.abspath(sys.argv[1])
     failed = 0
     tests = [test_frames_are_the_snapshots_timed_by_the_clock,
+             test_ten_seconds_of_play_make_at_most_a_megabyte,
              test_failed_writes_say_so_and_leave_no_partial_file,
              test_bad_command_lines_are_refused_before_running]
     for test in tests:
