@@ -10,12 +10,13 @@
 
 #include <string>
 
-#include "sim/clip.h"
 #include "sim/script.h"
 #include "sim/trace.h"
 #include "tape/tape_writer.h"
 
 namespace zodavezo {
+
+class Clip;
 
 // Exit statuses of the runner.
 inline constexpr int kExitOk = 0;

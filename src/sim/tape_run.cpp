@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "run/game.h"
+#include "sim/clip.h"
 #include "sim/lazy_frame.h"
 #include "sim/runner.h"
 #include "sim/traced_play.h"

@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/clip.h"
 #include "sim/trace.h"
 
 namespace zodavezo {
+
+class Clip;
 
 // Returns the program's exit status (runner.h): 2 when the tape does not read
 // or does not fit the game ("LINE: message" in `error`), 1 when the run
