@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "draw/scene.h"
 #include "platform/canvas.h"
 #include "png/png_file.h"
 #include "scripted/scripted_platform.h"
+#include "sim/clip.h"
+#include "sim/lazy_frame.h"
 #include "tape/recording_platform.h"
 #include "text/freetype_font.h"
 
@@ -16,41 +17,12 @@ namespace {
 
 constexpr char kTraceWriteError[] = "cannot write the trace to standard output";
 
-// Draws lazily. A pass keeps a copy of the state it would draw; the picture
-// is rasterized from it only when a snapshot asks for it. Draw begins with
-// Cls and reads nothing but the state, so the picture is the one that
-// drawing every pass would have left, at a fraction of the cost: most passes
-// of a run are never looked at.
-class LazyFrame : public FrameDrawer {
- public:
-  LazyFrame(Canvas& canvas, Platform& platform) : canvas_(canvas), platform_(platform) {}
-
-  void DrawFrame(const GameState& game) override {
-    shown_ = game;  // reuses the copy's memory from pass to pass
-    due_ = true;
-  }
-
-  // The picture as last drawn (black before the first pass).
-  const Canvas& Picture() {
-    if (due_) {
-      Draw(shown_, canvas_, platform_);
-      due_ = false;
-    }
-    return canvas_;
-  }
-
- private:
-  Canvas& canvas_;
-  Platform& platform_;
-  GameState shown_;
-  bool due_ = false;  // shown_ has not been drawn yet
-};
-
 // One run of a script: the platform, the picture and the game it drives.
 class ScriptRun {
  public:
-  // With a tape, the game plays through a recorder writing to it.
-  ScriptRun(const Script& script, Font& font, TraceWriter& trace, TapeWriter* tape = nullptr)
+  // With a tape, the game plays through a recorder writing to it; with a
+  // clip, its frames are chosen from the passes.
+  ScriptRun(const Script& script, Font& font, TraceWriter& trace, TapeWriter* tape, Clip* clip)
       : script_(script),
         platform_(script.seed, script.clock),
         recorder_(tape != nullptr ? std::make_unique<RecordingPlatform>(platform_, *tape)
@@ -58,7 +30,8 @@ class ScriptRun {
         canvas_(font),
         frame_(canvas_, platform_),
         game_(GamePlatform(), canvas_, &frame_),
-        trace_(trace) {}
+        trace_(trace),
+        clip_(clip) {}
 
   // Runs every command; a quit ends the run early with status 0.
   int Run(std::string* error) {
@@ -69,6 +42,7 @@ class ScriptRun {
     } catch (const QuitRequest&) {
       trace_.WriteQuit(pass_);
     }
+    if (clip_ != nullptr) clip_->End(LineClock(), frame_);
     return kExitOk;
   }
 
@@ -109,12 +83,14 @@ class ScriptRun {
       started_ = true;
       game_.StartUp();
       if (!WriteState("start", error)) return false;
+      if (clip_ != nullptr) clip_->Start(LineClock());
     }
     for (int64_t i = 0; i < command.count; ++i) {
       if (!ClockReadable(command, error)) return false;
       ++pass_;
       game_.RunPass();
       if (!WriteState(PhaseName(game_.phase()), error)) return false;
+      if (clip_ != nullptr) clip_->AfterPass(LineClock(), frame_);
     }
     return true;
   }
@@ -134,8 +110,7 @@ class ScriptRun {
   // False, with the message, once the trace cannot be written: no pass runs
   // after that.
   bool WriteState(std::string_view phase, std::string* error) {
-    const double clock = recorder_ != nullptr ? recorder_->last_reading() : platform_.clock();
-    trace_.WriteState(pass_, phase, clock, game_.state(), game_.pacing());
+    trace_.WriteState(pass_, phase, LineClock(), game_.state(), game_.pacing());
     if (!trace_.failed()) return true;
     *error = kTraceWriteError;
     return false;
@@ -146,6 +121,11 @@ class ScriptRun {
     if (WritePng(frame_.Picture(), command.path, &png_error)) return true;
     *error = std::to_string(command.line) + ": " + png_error;
     return false;
+  }
+
+  // The clock a trace line shows.
+  double LineClock() const {
+    return recorder_ != nullptr ? recorder_->last_reading() : platform_.clock();
   }
 
   Platform& GamePlatform() {
@@ -160,19 +140,21 @@ class ScriptRun {
   LazyFrame frame_;
   Game game_;
   TraceWriter& trace_;
+  Clip* clip_;
   bool started_ = false;
   int64_t pass_ = 0;  // the pass under way, or the last one run; 0 before the first
 };
 
 // A script's run, recorded on `tape` when one is given.
-int RunScriptOn(const Script& script, TapeWriter* tape, TraceWriter& trace, std::string* error) {
+int RunScriptOn(const Script& script, TapeWriter* tape, Clip* clip, TraceWriter& trace,
+                std::string* error) {
   std::string font_error;
   const std::unique_ptr<Font> font = Font::Open(&font_error);
   if (font == nullptr) {
     *error = font_error;
     return kExitFailed;
   }
-  const int status = ScriptRun(script, *font, trace, tape).Run(error);
+  const int status = ScriptRun(script, *font, trace, tape, clip).Run(error);
   if (!trace.Flush() && status == kExitOk) {
     *error = kTraceWriteError;
     return kExitFailed;
@@ -183,11 +165,15 @@ int RunScriptOn(const Script& script, TapeWriter* tape, TraceWriter& trace, std:
 }  // namespace
 
 int RunScript(const Script& script, TraceWriter& trace, std::string* error) {
-  return RunScriptOn(script, nullptr, trace, error);
+  return RunScriptOn(script, nullptr, nullptr, trace, error);
+}
+
+int RunScript(const Script& script, TraceWriter& trace, Clip& clip, std::string* error) {
+  return RunScriptOn(script, nullptr, &clip, trace, error);
 }
 
 int RecordScript(const Script& script, TapeWriter& tape, TraceWriter& trace, std::string* error) {
-  return RunScriptOn(script, &tape, trace, error);
+  return RunScriptOn(script, &tape, nullptr, trace, error);
 }
 
 }  // namespace zodavezo

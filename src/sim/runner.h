@@ -16,6 +16,8 @@
 
 namespace zodavezo {
 
+class Clip;
+
 // Exit statuses of the runner.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;     // no font, or a snapshot not written
@@ -26,6 +28,9 @@ inline constexpr int kExitBadScript = 2;  // the script did not pass its check
 // program's exit status; on failure sets `error` to the message. The trace is
 // flushed before returning.
 int RunScript(const Script& script, TraceWriter& trace, std::string* error);
+// The same, choosing the frames of `clip` from the passes as they run (the
+// caller writes it once the run has ended well).
+int RunScript(const Script& script, TraceWriter& trace, Clip& clip, std::string* error);
 
 // The same run, recorded on `tape` through a RecordingPlatform, the way the
 // game records: the trace's clock is then the last reading the game got, as

@@ -1,9 +1,12 @@
 #include "sim/tape_run.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/canvas.h"
 #include "run/game.h"
+#include "sim/clip.h"
+#include "sim/lazy_frame.h"
 #include "sim/runner.h"
 #include "tape/replaying_platform.h"
 #include "tape/tape_error.h"
@@ -24,7 +27,7 @@ class NoFrame : public FrameDrawer {
 
 }  // namespace
 
-int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error) {
+int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error, Clip* clip) {
   if (!CheckTape(tape_file, error)) return kExitBadScript;
   std::string font_error;
   const std::unique_ptr<Font> font = Font::Open(&font_error);
@@ -41,10 +44,24 @@ int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error) {
   try {
     ReplayingPlatform platform(tape);
     Canvas canvas(*font);
-    NoFrame frame;
-    Game game(platform, canvas, &frame);
-    written = PlayTraced(
-        game, [&] { return platform.last_reading(); }, trace);
+    NoFrame no_frame;
+    LazyFrame frame(canvas, platform);
+    Game game(platform, canvas, clip != nullptr ? static_cast<FrameDrawer*>(&frame) : &no_frame);
+    // PlayTraced asks for the clock once for every line it writes, the start
+    // line first: the clip follows the passes there. A replay has read no
+    // clock by its start line (it shows 0), so the clip's time 0 is the
+    // first pass's clock.
+    int64_t lines = 0;
+    const auto line_clock = [&] {
+      const double clock = platform.last_reading();
+      if (clip != nullptr && lines++ > 0) {
+        if (lines == 2) clip->Start(clock);
+        clip->AfterPass(clock, frame);
+      }
+      return clock;
+    };
+    written = PlayTraced(game, line_clock, trace);
+    if (clip != nullptr && written) clip->End(platform.last_reading(), frame);
   } catch (const TapeError& mismatch) {
     trace.Flush();
     *error = mismatch.what();

@@ -12,9 +12,12 @@
 
 namespace zodavezo {
 
+class Clip;
+
 // Returns the program's exit status (runner.h): 2 when the tape does not read
 // or does not fit the game ("LINE: message" in `error`), 1 when the run
-// cannot go on (no font, the trace not written). The trace is flushed.
-int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error);
+// cannot go on (no font, the trace not written). The trace is flushed. With
+// a clip, its frames are chosen from the passes as they run.
+int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error, Clip* clip = nullptr);
 
 }  // namespace zodavezo
