@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "rules/field.h"
@@ -238,6 +239,7 @@ float SdlPlatform::ClockSeconds() {
 
 bool SdlPlatform::PollKey(int key_code) {
   if (key_code < 0 || key_code >= kKeyCodeCount) return false;
+  if (key_code == vk::kSpace) space_polled_ = true;
   const bool pressed = pressed_since_poll_[key_code];
   pressed_since_poll_[key_code] = false;
   return pressed || key_down_[key_code] || pads_->Holds(key_code);
@@ -258,6 +260,8 @@ void SdlPlatform::Sleep(int32_t ms) {
 }
 
 void SdlPlatform::PumpEvents() {
+  // A nested pump (a Restart's) comes after its outer pump cleared this.
+  game_fires_ = std::exchange(space_polled_, false);
   SDL_PumpEvents();
   // Local: a handler that pumps again (Restart) takes the events after these.
   std::vector<Event> events;
@@ -366,7 +370,15 @@ void SdlPlatform::Deliver(const Event& event) {
       if (handler_ != nullptr) handler_->OnKeyDown(event.key_code);
       break;
     case Event::Kind::kPadKeyDown:
-      pressed_since_poll_[event.key_code] = true;
+      if (event.key_code == vk::kSpace && !game_fires_) {
+        // A's Space while the game was not firing: its Enter chose in the
+        // menu (or it came during a pause or between runs). Held on into
+        // play, it would fire a shot nobody asked for; pressed again, it
+        // fires.
+        pads_->HoldBack(vk::kSpace);
+      } else {
+        pressed_since_poll_[event.key_code] = true;
+      }
       if (handler_ != nullptr) handler_->OnKeyDown(event.key_code);
       break;
     case Event::Kind::kKeyUp:
