@@ -9,12 +9,17 @@ packages=(
   cmake ninja-build g++ clang pkg-config clang-format
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  # the game asks its Wayland connection whether it broke
+  libwayland-dev
   # the sanitizer and fuzzer runtimes of clang
   libclang-rt-14-dev
   # the game's face and its fallback
   fonts-liberation2 fonts-dejavu-core
   # end-to-end tests of the real window
   xvfb xauth xdotool imagemagick python3-xlib
+  # the same under a real Wayland compositor (weston inside Xvfb), and the
+  # plugin that gives SDL's Wayland windows a title bar
+  weston libdecor-0-plugin-1-cairo
   # building and checking the Debian package
   dpkg-dev file lintian desktop-file-utils appstream man-db
   # the Windows build (its libraries are built from Debian's sources) and its
