@@ -19,12 +19,22 @@ void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
 }  // namespace
 
 std::string WaylandSeatProblem() {
   // A socket handed over by the parent (WAYLAND_SOCKET) can be connected to
   // once only, and that once is SDL's.
   if (std::getenv("WAYLAND_SOCKET") != nullptr) return "";
+  // Sockets named by a plain name lie in XDG_RUNTIME_DIR: without it there
+  // is none to look for, and libwayland would print a complaint of its own.
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const bool absolute = name != nullptr && name[0] == '/';
+  if (!absolute && !IsSet("XDG_RUNTIME_DIR")) return "";
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return "";
   bool has_seat = false;
@@ -35,7 +45,6 @@ std::string WaylandSeatProblem() {
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
   if (!answered || has_seat) return "";
-  const char* name = std::getenv("WAYLAND_DISPLAY");
   return "the Wayland compositor at WAYLAND_DISPLAY=" +
          std::string(name != nullptr && name[0] != '\0' ? name : "wayland-0") +
          " offers no seat (no keyboard, no pointer), and SDL's Wayland driver cannot start "
