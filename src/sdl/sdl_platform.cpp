@@ -83,7 +83,8 @@ bool LeaveOutWayland() {
     const size_t comma = std::min(names.find(','), names.size());
     const std::string_view name = names.substr(0, comma);
     if (!name.empty() && !(name.size() == 7 && SDL_strncasecmp(name.data(), "wayland", 7) == 0)) {
-      others += (others.empty() ? "" : ",") + std::string(name);
+      if (!others.empty()) others += ',';
+      others.append(name);
     }
     names.remove_prefix(std::min(comma + 1, names.size()));
   }
