@@ -45,10 +45,11 @@ MIN_WINDOW_PIXELS = 100
 # The first pixel of a 1:1 field in reading order that is pure red: the top
 # of the fuel gauge.
 FIRST_RED = (16, 4)
-# libdecor's title bar: its close button is the last of its buttons, this
-# many pixels in from the window's right edge.
+# libdecor's title bar: at least this many rows; its close button is the
+# last of its buttons, this many pixels in from the window's right edge; the
+# title's letters have at least this many pixels this light in every colour.
+TITLE_MIN_HEIGHT = 16
 CLOSE_BUTTON_INSET = 16
-# The title's letters: pixels this light in every colour, at least this many.
 TITLE_LIGHT = 200
 TITLE_MIN_PIXELS = 20
 # Pixels a window of 794 x 600 grows by to hold the field twice, with room.
@@ -183,6 +184,20 @@ def window_box(desktop):
     return columns[0], rows[0], columns[-1] + 1, rows[-1] + 1
 
 
+def title_bar_rows(desktop, left, top):
+    """The rows right above the content at (left, top) that hold no trace
+    of the background: the title bar, not the shadow around the window
+    (the background darkened)."""
+    def magenta(pixel):
+        return pixel[1] == 0 and pixel[0] == pixel[2] > 0
+    rows = []
+    for y in range(top - 1, -1, -1):
+        if magenta(desktop.rgb(left, y)):
+            break
+        rows.insert(0, y)
+    return rows
+
+
 def crop(picture, left, top, width, height):
     return e2e.Picture(width, height, [picture.row(y)[left:left + width]
                                        for y in range(top, top + height)])
@@ -251,7 +266,8 @@ def aim_line_shown(picture):
 
 def start_game(session, weston, decorated=True):
     """Starts the game on weston and gives it the keyboard; returns the game,
-    its window and the first frame seen, taken before any key."""
+    its window, and the first frame seen and the whole desktop then, both
+    taken before any key."""
     game = session.start_game(env=weston.env(decorated))
     window = GameWindow(weston, decorated)
     first_frame = window.wait_for_first_frame()
@@ -286,13 +302,12 @@ def test_the_window_shows_the_canvas_takes_keys_and_closes(session):
         left, top, width, height = window.content_box(desktop)
         # libdecor's title bar right above the field, across it, with the
         # game's title in light letters.
-        title = window_box(desktop)[1]
-        band = [desktop.row(y)[left:left + width] for y in range(title, top)]
+        bar = title_bar_rows(desktop, left, top)
+        band = [desktop.row(y)[left:left + width] for y in bar]
         light = sum(1 for row in band for pixel in row if min(pixel) >= TITLE_LIGHT)
-        e2e.check_pictures(top - title >= CLOSE_BUTTON_INSET and BACKGROUND not in band[-1]
-                           and light >= TITLE_MIN_PIXELS,
+        e2e.check_pictures(len(bar) >= TITLE_MIN_HEIGHT and light >= TITLE_MIN_PIXELS,
                            "no title bar above the field (%d rows, %d light pixels)" % (
-                               top - title, light), desktop)
+                               len(bar), light), desktop)
         same = test_picture.SameAs(canvas["field"])
         e2e.check_pictures(same(first_frame), "the first frame is not the canvas's: %d pixels "
                            "differ, first %s" % (len(same.wrong), same.wrong[:5]),
@@ -303,7 +318,7 @@ def test_the_window_shows_the_canvas_takes_keys_and_closes(session):
         window.press("Escape")
         test_picture.SameAs(canvas["menu"]).expect_on(window, "the menu as on the canvas")
         # The title bar's close button: a close request.
-        weston.pointer(("mousemove", left + width - CLOSE_BUTTON_INSET, (title + top) // 2),
+        weston.pointer(("mousemove", left + width - CLOSE_BUTTON_INSET, (bar[0] + top) // 2),
                        ("click", "1"))
         status = game.exit_status(EXIT_TIMEOUT)
         e2e.check(status == 0, "exit status %s after the close button (stderr %r)" % (
