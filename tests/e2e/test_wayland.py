@@ -39,9 +39,6 @@ repeat-rate=0
 SOCKET = "zodavezo-test"
 START_TIMEOUT = 15  # seconds for weston to show its desktop
 EXIT_TIMEOUT = 10   # seconds for a game that should end by itself
-# Rows or columns of the desktop with at least this many pixels off the
-# background belong to the game's window; the pointer's few do not.
-MIN_WINDOW_PIXELS = 100
 # The first pixel of a 1:1 field in reading order that is pure red: the top
 # of the fuel gauge.
 FIRST_RED = (16, 4)
@@ -173,15 +170,19 @@ def write_clear_pointers(folder):
 
 def window_box(desktop):
     """(left, top, right, bottom), exclusive, of what is not the desktop's
-    background: the game's window with its title bar, if any; None if none."""
+    background: the game's window with its title bar and shadow, if any;
+    None if none. (The pointers are clear: nothing else is drawn.)"""
     rows = [y for y in range(desktop.height)
-            if sum(pixel != BACKGROUND for pixel in desktop.row(y)) >= MIN_WINDOW_PIXELS]
+            if desktop.row(y).count(BACKGROUND) != desktop.width]
     if not rows:
         return None
-    columns = [x for x in range(desktop.width)
-               if sum(desktop.rgb(x, y) != BACKGROUND
-                      for y in range(rows[0], rows[-1] + 1, 4)) * 4 >= MIN_WINDOW_PIXELS]
-    return columns[0], rows[0], columns[-1] + 1, rows[-1] + 1
+    lefts, rights = [], []
+    for y in rows:
+        row = desktop.row(y)
+        lefts.append(next(x for x, pixel in enumerate(row) if pixel != BACKGROUND))
+        rights.append(desktop.width - next(
+            x for x, pixel in enumerate(reversed(row)) if pixel != BACKGROUND))
+    return min(lefts), rows[0], max(rights), rows[-1] + 1
 
 
 def title_bar_rows(desktop, left, top):
@@ -223,12 +224,12 @@ class GameWindow(e2e.Window):
         left, top, right, bottom = box
         if not self.decorated:
             return left, top, right - left, bottom - top
-        red = next(((x, y) for y in range(top, bottom)
-                    for x in range(left, right) if desktop.rgb(x, y) == e2e.RED), None)
-        if red is None:
-            return None
-        width, height = e2e.FIELD_SIZE
-        return red[0] - FIRST_RED[0], red[1] - FIRST_RED[1], width, height
+        for y in range(top, bottom):
+            row = desktop.row(y)
+            if e2e.RED in row:
+                width, height = e2e.FIELD_SIZE
+                return row.index(e2e.RED) - FIRST_RED[0], y - FIRST_RED[1], width, height
+        return None
 
     def screenshot(self):
         desktop = self.weston.screenshot()
