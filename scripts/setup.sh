@@ -19,6 +19,7 @@ group_table() {
 # need it too, for their build tools and the Linux runner they are compared to
 play      cmake ninja-build g++ pkg-config
 play      libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+play      libwayland-dev                         # asking the Wayland connection whether it broke
 play      fonts-liberation2 fonts-dejavu-core    # the game's face and its fallback
 
 # test: the Linux tests and benchmarks

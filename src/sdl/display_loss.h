@@ -1,9 +1,12 @@
 // Ending the game cleanly when the display its window is on goes away (the X
-// server stops or the connection to it breaks). Xlib's own answer is to print
-// a message of its own and exit from inside whatever call found out; this
-// puts the game's message in its place.
+// server or the Wayland compositor stops, or the connection to it breaks).
+// Xlib's own answer is to print a message of its own and exit from inside
+// whatever call found out; SDL's Wayland driver turns a broken connection
+// into a quit request, which would end the game as if the player had closed
+// it. Both give way to the game's message and status here.
 //
-//   EndGameOnLostDisplay(window);  // once, after the window is made
+//   EndGameOnLostDisplay(window);     // once, after the window is made
+//   EndGameIfDisplayLost(window);     // on every quit or close request
 #pragma once
 
 struct SDL_Window;
@@ -20,5 +23,10 @@ inline constexpr int kExitDisplayLost = 1;
 // does ignoring SIGPIPE, which this needs: a dead server must not kill the
 // game by signal before the handler runs.
 void EndGameOnLostDisplay(SDL_Window* window);
+
+// When `window` is on a Wayland display whose connection has failed, ends
+// the program at once the same way. Nothing otherwise: the request was the
+// player's (or the desktop's) and the game ends as asked.
+void EndGameIfDisplayLost(SDL_Window* window);
 
 }  // namespace zodavezo

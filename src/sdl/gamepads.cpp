@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zodavezo {
 namespace {
@@ -68,6 +69,24 @@ bool Gamepads::Holds(int key_code) const {
   return key_code >= 0 && key_code < kKeyCodeCount && holders_[key_code] > 0;
 }
 
+void Gamepads::HoldBack(int key_code) {
+  if (key_code <= 0 || key_code >= kKeyCodeCount) return;
+  for (Pad& pad : pads_) {
+    for (int control = 0; control < kControlCount; ++control) {
+      const auto index = static_cast<size_t>(control);
+      const PadKeys keys = ControlKeys(control);
+      for (size_t slot = 0; slot < keys.size(); ++slot) {
+        const auto bit = static_cast<uint8_t>(1u << slot);
+        if (!pad.held[index] || keys[slot] != key_code || (pad.held_back[index] & bit) != 0) {
+          continue;
+        }
+        pad.held_back[index] |= bit;
+        --holders_[static_cast<size_t>(key_code)];
+      }
+    }
+  }
+}
+
 Gamepads::Pad* Gamepads::Find(SDL_JoystickID id) {
   const auto found =
       std::find_if(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.id == id; });
@@ -83,7 +102,7 @@ void Gamepads::Open(int device_index) {
     SDL_GameControllerClose(controller);
     return;
   }
-  pads_.push_back({controller, id, {}});
+  pads_.push_back({controller, id, {}, {}});
 }
 
 void Gamepads::Close(SDL_JoystickID id, Clock::time_point now, std::vector<KeyChange>* changes) {
@@ -98,11 +117,15 @@ void Gamepads::Close(SDL_JoystickID id, Clock::time_point now, std::vector<KeyCh
 
 void Gamepads::Set(Pad& pad, int control, bool held, Clock::time_point now,
                    std::vector<KeyChange>* changes) {
-  bool& was = pad.held[static_cast<size_t>(control)];
+  const auto index = static_cast<size_t>(control);
+  bool& was = pad.held[index];
   if (was == held) return;
   was = held;
-  for (const int key : ControlKeys(control)) {
-    if (key <= 0 || key >= kKeyCodeCount) continue;
+  const PadKeys keys = ControlKeys(control);
+  const uint8_t held_back = std::exchange(pad.held_back[index], 0);
+  for (size_t slot = 0; slot < keys.size(); ++slot) {
+    const int key = keys[slot];
+    if (key <= 0 || key >= kKeyCodeCount || (held_back & (1u << slot)) != 0) continue;
     int& holders = holders_[static_cast<size_t>(key)];
     if (held && holders++ == 0) {
       changes->push_back({key, true});

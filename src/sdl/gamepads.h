@@ -13,6 +13,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "sdl/pad_keys.h"
@@ -41,6 +42,9 @@ class Gamepads {
   void Repeat(Clock::time_point now, std::vector<KeyChange>* changes);
   // Whether some pad holds the key down.
   bool Holds(int key_code) const;
+  // Every control holding the key now stops holding it (nor repeats it)
+  // until let go; what else it stands for it still holds.
+  void HoldBack(int key_code);
 
  private:
   // Every control a pad can hold a key with: its buttons, then the stick's
@@ -52,6 +56,9 @@ class Gamepads {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
     std::array<bool, kControlCount> held{};
+    // Per control, which of its keys (bit 0 the first, bit 1 the second) it
+    // holds back until let go.
+    std::array<uint8_t, kControlCount> held_back{};
   };
 
   Pad* Find(SDL_JoystickID id);

@@ -6,4 +6,6 @@ namespace zodavezo {
 
 void EndGameOnLostDisplay(SDL_Window*) {}
 
+void EndGameIfDisplayLost(SDL_Window*) {}
+
 }  // namespace zodavezo

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "rules/field.h"
@@ -24,6 +25,7 @@
 #include "sdl/sdl_keys.h"
 #include "sdl/surface_presenter.h"
 #include "sdl/texture_presenter.h"
+#include "sdl/wayland_seat.h"
 
 namespace zodavezo {
 namespace {
@@ -67,6 +69,29 @@ std::string NoDisplayMessage(std::string_view fallback_driver) {
                                  : "no X server answers at DISPLAY=" + std::string(display);
   return "no display found: " + reason + " (SDL fell back to its invisible \"" +
          std::string(fallback_driver) + "\" video driver)";
+}
+
+// Keeps SDL off its Wayland driver, which would crash on a compositor that
+// offers no seat: the drivers SDL may try become the ones asked for (SDL's
+// own order when none were: X11 first, the rest invisible), less Wayland.
+// False when Wayland was all that was asked for.
+bool LeaveOutWayland() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string_view names(asked != nullptr ? asked : "x11");
+  std::string others;
+  while (!names.empty()) {
+    const size_t comma = std::min(names.find(','), names.size());
+    const std::string_view name = names.substr(0, comma);
+    if (!name.empty() && !(name.size() == 7 && SDL_strncasecmp(name.data(), "wayland", 7) == 0)) {
+      if (!others.empty()) others += ',';
+      others.append(name);
+    }
+    names.remove_prefix(std::min(comma + 1, names.size()));
+  }
+  if (others.empty()) return false;
+  // Over the environment's SDL_VIDEODRIVER, which a plain hint would not be.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_OVERRIDE);
+  return true;
 }
 
 // Set before SDL starts: they decide how the window is made.
@@ -132,8 +157,14 @@ struct SdlPlatform::Window {
   // Starts SDL's video on a display someone can see, and its gamepads where
   // it has them. False with `error` set otherwise.
   bool StartVideo(std::string* error) {
+    const std::string seat_problem = WaylandSeatProblem();
+    if (!seat_problem.empty() && !LeaveOutWayland()) {
+      *error = seat_problem;
+      return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       *error = SDL_GetError();
+      if (!seat_problem.empty()) *error += " (and " + seat_problem + ")";
       return false;
     }
     video_started = true;
@@ -238,6 +269,7 @@ float SdlPlatform::ClockSeconds() {
 
 bool SdlPlatform::PollKey(int key_code) {
   if (key_code < 0 || key_code >= kKeyCodeCount) return false;
+  if (key_code == vk::kSpace) space_polled_ = true;
   const bool pressed = pressed_since_poll_[key_code];
   pressed_since_poll_[key_code] = false;
   return pressed || key_down_[key_code] || pads_->Holds(key_code);
@@ -258,6 +290,8 @@ void SdlPlatform::Sleep(int32_t ms) {
 }
 
 void SdlPlatform::PumpEvents() {
+  // A nested pump (a Restart's) comes after its outer pump cleared this.
+  game_fires_ = std::exchange(space_polled_, false);
   SDL_PumpEvents();
   // Local: a handler that pumps again (Restart) takes the events after these.
   std::vector<Event> events;
@@ -322,10 +356,15 @@ bool SdlPlatform::NextEvent(std::vector<Event>* events) {
   Event event;
   switch (sdl_event.type) {
     case SDL_QUIT:
+      // A lost Wayland compositor comes as a quit request too.
+      EndGameIfDisplayLost(window_->window);
       event.kind = Event::Kind::kClose;
       break;
     case SDL_WINDOWEVENT:
-      if (sdl_event.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = Event::Kind::kClose;
+      if (sdl_event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        EndGameIfDisplayLost(window_->window);
+        event.kind = Event::Kind::kClose;
+      }
       if (sdl_event.window.event == SDL_WINDOWEVENT_EXPOSED) event.kind = Event::Kind::kExpose;
       if (sdl_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         event.kind = Event::Kind::kResized;
@@ -366,7 +405,15 @@ void SdlPlatform::Deliver(const Event& event) {
       if (handler_ != nullptr) handler_->OnKeyDown(event.key_code);
       break;
     case Event::Kind::kPadKeyDown:
-      pressed_since_poll_[event.key_code] = true;
+      if (event.key_code == vk::kSpace && !game_fires_) {
+        // A's Space while the game was not firing: its Enter chose in the
+        // menu (or it came during a pause or between runs). Held on into
+        // play, it would fire a shot nobody asked for; pressed again, it
+        // fires.
+        pads_->HoldBack(vk::kSpace);
+      } else {
+        pressed_since_poll_[event.key_code] = true;
+      }
       if (handler_ != nullptr) handler_->OnKeyDown(event.key_code);
       break;
     case Event::Kind::kKeyUp:

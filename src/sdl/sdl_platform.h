@@ -15,7 +15,9 @@
 // none (Wayland), SDL's renderer (sdl/present_path.h). Either keeps the last
 // frame shown, and each frame sends to the screen only what changed.
 // A gamepad's controls reach the game as the keys they stand for
-// (sdl/pad_keys.h), held and pressed alike.
+// (sdl/pad_keys.h), held and pressed alike, except that a press of A made
+// while the game was not firing (A chose in the menu) is no Space until
+// pressed again.
 // No SDL type appears here: the SDL side lives in sdl_platform.cpp.
 #pragma once
 
@@ -107,6 +109,13 @@ class SdlPlatform : public Platform {
   // even if NumLock changed meanwhile; 0 for keys up.
   std::array<int, kScancodeCount> code_of_scancode_{};
   std::unique_ptr<Gamepads> pads_;
+  // Whether the game polled Space since the last event pump, and whether it
+  // had before the pump now running: it does in every pass of play, and not
+  // while the menu is open, the game is paused or between runs. A pad's A
+  // is Space and Enter at once, so a press of A made while the game does
+  // not fire must not turn into a shot when the game fires again.
+  bool space_polled_ = false;
+  bool game_fires_ = false;
 };
 
 }  // namespace zodavezo

@@ -953,6 +953,12 @@ class Session:
         self._started.append(game)
         return game
 
+    def track(self, thing):
+        """Has `thing` (anything with a stop()) stopped with the rest at the
+        test's end, after whatever was started later; returns it."""
+        self._started.append(thing)
+        return thing
+
     def log_tails(self):
         """What the games of the test wrote, for a failed test."""
         return "\n".join(tail for thing in self._started

@@ -93,6 +93,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "Depends lacks SDL2: $depends"
 grep -qF 'fonts-liberation2 | fonts-dejavu-core' <<<"$depends" ||
   fail "Depends lacks the font: $depends"
+grep -q 'libwayland-client0' <<<"$depends" || fail "Depends lacks libwayland-client: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = libdecor-0-plugin-1-cairo ] ||
+  fail "Recommends is not the libdecor plugin (the Wayland title bar): $recommends"
 changelog_version=$(zcat "$root_dir/usr/share/doc/zodavezo/changelog.gz" |
                     dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$version" ] ||

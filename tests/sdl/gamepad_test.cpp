@@ -110,7 +110,9 @@ TEST_F(Gamepad, TurnsFiresAndWorksTheMenu) {
   EXPECT_FALSE(Held(vk::kLeft));
 
   // A shot: A is Space (and Enter, which only the menu heeds). A tap between
-  // two polls still counts once, as a key's does.
+  // two polls still counts once, as a key's does. The game polls Space in
+  // every pass of play.
+  platform_->PollKey(vk::kSpace);
   Button(SDL_CONTROLLER_BUTTON_A, true);
   Button(SDL_CONTROLLER_BUTTON_A, false);
   EXPECT_TRUE(platform_->PollKey(vk::kSpace));
@@ -139,6 +141,51 @@ TEST_F(Gamepad, TurnsFiresAndWorksTheMenu) {
   }
   EXPECT_EQ(TakePressed(),
             (std::vector<int>{vk::kEscape, vk::kDown, vk::kSpace, vk::kReturn, vk::kP, vk::kL}));
+}
+
+// A pass of play: the game polls Space (seeing what the pumps before
+// brought), then pumps the events. Whether it fires.
+bool PlayPass(SdlPlatform& platform) {
+  const bool fires = platform.PollKey(vk::kSpace);
+  platform.PumpEvents();
+  return fires;
+}
+
+// A chose Continue in the menu (where the game polls no Space) and is still
+// down when play goes on: no shot until it is pressed again. In play it
+// fires at once, held or tapped, and the keyboard's Space is left alone.
+TEST_F(Gamepad, AThatChoseInTheMenuFiresOnlyWhenPressedAgain) {
+  PlugIn();
+  Button(SDL_CONTROLLER_BUTTON_A, true);  // pumped in the menu: no poll before
+  EXPECT_EQ(TakePressed(), (std::vector<int>{vk::kSpace, vk::kReturn}));
+  for (int pass = 0; pass < 3; ++pass) EXPECT_FALSE(PlayPass(*platform_)) << pass;
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 0);
+  EXPECT_FALSE(PlayPass(*platform_));
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 1);
+  EXPECT_FALSE(PlayPass(*platform_));  // pressed again in play: pumped here
+  EXPECT_TRUE(PlayPass(*platform_));
+  EXPECT_TRUE(PlayPass(*platform_));  // held, it keeps firing
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 0);
+  EXPECT_TRUE(PlayPass(*platform_));
+  EXPECT_FALSE(PlayPass(*platform_));
+
+  // A tap within one pass of play fires once.
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, 0);
+  EXPECT_FALSE(PlayPass(*platform_));
+  EXPECT_TRUE(PlayPass(*platform_));
+  EXPECT_FALSE(PlayPass(*platform_));
+
+  // The keyboard's Space pressed in the menu and held on into play fires.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  SDL_PushEvent(&key);
+  platform_->PumpEvents();  // a pass in the menu: no poll
+  EXPECT_TRUE(PlayPass(*platform_));
+  EXPECT_TRUE(PlayPass(*platform_));
 }
 
 TEST_F(Gamepad, UnpluggedItLetsGoAndPluggedAgainItPlays) {
