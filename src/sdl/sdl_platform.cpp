@@ -330,6 +330,12 @@ bool SdlPlatform::NextEvent(std::vector<Event>* events) {
       if (sdl_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         event.kind = Event::Kind::kResized;
       }
+#ifdef __EMSCRIPTEN__
+      // The page hidden (another tab or app, the screen locked): its timers
+      // slow to a crawl, so the game is told and waits in its menu. A
+      // desktop window minimised keeps playing as it always has.
+      if (sdl_event.window.event == SDL_WINDOWEVENT_HIDDEN) event.kind = Event::Kind::kHidden;
+#endif
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -374,6 +380,9 @@ void SdlPlatform::Deliver(const Event& event) {
       break;
     case Event::Kind::kClose:
       if (handler_ != nullptr) handler_->OnUnload();
+      break;
+    case Event::Kind::kHidden:
+      if (handler_ != nullptr) handler_->OnHidden();
       break;
     case Event::Kind::kResized:
       window_->presenter->ForgetFrame();

@@ -76,6 +76,11 @@ void RecordingPlatform::EventTap::OnUnload() {
   if (owner_.handler_ != nullptr) owner_.handler_->OnUnload();
 }
 
+void RecordingPlatform::EventTap::OnHidden() {
+  owner_.NoteEvent(TapeEvent::kHidden);
+  if (owner_.handler_ != nullptr) owner_.handler_->OnHidden();
+}
+
 RecordingPlatform::StretchEnd::StretchEnd(RecordingPlatform& owner, int pump)
     : owner_(owner), outer_pump_(owner.current_pump_) {
   owner_.current_pump_ = pump;
