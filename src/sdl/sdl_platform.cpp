@@ -160,7 +160,14 @@ struct SdlPlatform::Window {
   bool Create(const std::vector<uint32_t>& icon, int icon_size, const WindowStart& start,
               std::string* error) {
     const int scale = StartScale(start.scale);
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to fit the screen by its CSS size; a
+    // resizable window would follow that size and resize the canvas's
+    // pixels with it. The field stays 794 x 600 pixels, drawn at any size.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+#else
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+#endif
     if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               kFieldWidth * scale, kFieldHeight * scale, flags);
