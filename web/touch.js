@@ -159,6 +159,7 @@
   for (const button of document.querySelectorAll("[data-action=fullscreen]")) {
     button.hidden = !canFill;
     button.addEventListener("click", () => {
+      button.blur();  // Space must fire, not press the button again
       if (document.fullscreenElement) {
         document.exitFullscreen();
       } else {
