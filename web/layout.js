@@ -1,15 +1,15 @@
 // Fits the page to the screen: the field whole, centred, at the largest
 // size that keeps its shape and leaves room for the title and the key help
 // (a keyboard device) or for the touch controls (body.touch): beside the
-// field when that shows it larger (a phone in landscape), under it
-// otherwise (a phone in portrait). Runs when the screen changes, never per
+// field in landscape, where the thumbs rest at the sides, under it in
+// portrait. Runs when the screen changes, never per
 // frame. The canvas keeps its 794 x 600 pixels; only its CSS size changes.
 "use strict";
 (() => {
   const FIELD_WIDTH = 794;  // field pixels
   const FIELD_HEIGHT = 600;
   const TEXT_ROOM = 34;     // CSS px above and below the field for the title and key help
-  const SIDE_ROOM = 120;    // CSS px, the least width of a column of controls
+  const SIDE_ROOM = 110;    // CSS px, the least width of a column of controls
   const BELOW_ROOM = 150;   // CSS px, the least height of the controls under the field
   const BELOW_MOST = 280;   // CSS px, the most height they take when there is more
   // A whole number of device pixels per field pixel keeps every pixel sharp,
@@ -49,9 +49,7 @@
     let room = [0, TEXT_ROOM, width, height - 2 * TEXT_ROOM];
     let mode = "text";
     if (touch) {
-      const beside = fit(width - 2 * SIDE_ROOM, height);
-      const below = fit(width, height - BELOW_ROOM);
-      mode = beside >= below ? "beside" : "below";
+      mode = width >= height ? "beside" : "below";
       room = mode === "beside" ? [SIDE_ROOM, 0, width - 2 * SIDE_ROOM, height]
                                : [0, 0, width, height - BELOW_ROOM];
     }
