@@ -222,8 +222,9 @@ async function main() {
   });
   try {
     const page = await browser.newPage();
-    // Shorter than the page, so that it could scroll.
-    await page.setViewport({ width: 900, height: 500 });
+    // Room for the field at its own size under the title and over the key
+    // help, so that the pictures compare pixel for pixel.
+    await page.setViewport({ width: 900, height: 700 });
     const errors = [];
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.evaluateOnNewDocument(countFrames);
