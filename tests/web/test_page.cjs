@@ -216,6 +216,8 @@ async function main() {
     executablePath: "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
+    // Every page has room for the field at its own size (see below).
+    defaultViewport: { width: 900, height: 700 },
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--force-device-scale-factor=1"],
