@@ -29,8 +29,15 @@
 
   function send(type, key) {
     const [code, keyCode] = KEYS[key];
-    window.dispatchEvent(new KeyboardEvent(type, {
-      key, code, keyCode, which: keyCode, bubbles: true, cancelable: true }));
+    const event = new KeyboardEvent(type, {
+      key, code, keyCode, which: keyCode, bubbles: true, cancelable: true });
+    // SDL reads the legacy keyCode, which some browsers leave 0 in a made
+    // event.
+    if (event.keyCode !== keyCode) {
+      Object.defineProperty(event, "keyCode", { value: keyCode });
+      Object.defineProperty(event, "which", { value: keyCode });
+    }
+    window.dispatchEvent(event);
   }
   const press = (key) => { send("keydown", key); send("keyup", key); };
 
