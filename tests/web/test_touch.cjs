@@ -5,9 +5,10 @@
 // them from its first touch. A run played by touch alone (?record&trace):
 // two and three fingers at once (the ship turns, thrusts and fires in the
 // same passes), a finger sliding from one control to another, a touch
-// cancelled letting go, the page hidden opening the menu on Continue, a tap
-// on Restart starting a new run and a tap on Exit ending the game. Its tape
-// and trace go to OUT_DIR for scripts/test-web.sh to replay on Linux.
+// cancelled or the window blurred letting go, the page hidden opening the
+// menu on Continue, a tap on Restart starting a new run and a tap on Exit
+// ending the game. Its tape and trace go to OUT_DIR for scripts/test-web.sh
+// to replay on Linux.
 //
 //   node test_touch.cjs SITE_DIR OUT_DIR
 //
@@ -234,6 +235,15 @@ async function playByTouch(page, screen) {
   await sleep(400);
   await screen.cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
   await sleep(500);
+  const afterCancel = await page.evaluate(() => window.zodavezoKeys.slice());
+  // Firing when the window loses the focus: the hold ends there, and the
+  // finger lifted later lets go of nothing more.
+  await screen.fingers("touchStart", [[7, " "]]);
+  await sleep(300);
+  await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+  await sleep(200);
+  await screen.fingers("touchEnd", []);
+  await sleep(300);
   const beforeHidden = await page.evaluate(() => window.zodavezoKeys.slice());
   // Another app comes to the front, and the player comes back.
   await page.evaluate(setHidden, true);
@@ -254,7 +264,7 @@ async function playByTouch(page, screen) {
   for (const name of ["zodavezo.tape", "zodavezo-trace.json"]) {
     files[name] = Buffer.from(await page.evaluate((file) => Array.from(Module.FS.readFile("/" + file)), name));
   }
-  return { beforeHidden, hiddenMenu, backMenu, afterRestart, files,
+  return { afterCancel, beforeHidden, hiddenMenu, backMenu, afterRestart, files,
            keys: await page.evaluate(() => window.zodavezoKeys.slice()) };
 }
 
@@ -290,9 +300,11 @@ function checkRun(run, played) {
         run.keys.join(","));
   const downs = (keys) => keys.filter((key) => key.startsWith("down")).length;
   const ups = (keys) => keys.filter((key) => key.startsWith("up")).length;
-  check(run.beforeHidden[run.beforeHidden.length - 1] === "up ArrowUp" &&
-        downs(run.beforeHidden) === ups(run.beforeHidden),
-        "a cancelled touch lets go: every key held was let go; " + run.beforeHidden.join(","));
+  check(run.afterCancel[run.afterCancel.length - 1] === "up ArrowUp" &&
+        downs(run.afterCancel) === ups(run.afterCancel),
+        "a cancelled touch lets go: every key held was let go; " + run.afterCancel.join(","));
+  check(run.beforeHidden.slice(run.afterCancel.length).join() === "down  ,up  ",
+        "the window blurred lets go of a held control; " + run.beforeHidden.join(","));
   const opened = all.findIndex((p) => p.inMenu);
   check(opened > 0 && all[opened].paused && all[opened].menuIndex === 0 && !all[opened - 1].thrusting &&
         !run.beforeHidden.some((key) => key.endsWith("Escape")),
