@@ -46,7 +46,7 @@ foreach(size 32 192 512)
   list(APPEND site_files ${png})
 endforeach()
 
-foreach(file index.html manifest.webmanifest service-worker.js)
+foreach(file index.html layout.js touch.js manifest.webmanifest service-worker.js)
   set(copy ${zodavezo_site_dir}/${file})
   configure_file(${zodavezo_web_dir}/${file} ${copy} @ONLY)
   list(APPEND site_files ${copy})

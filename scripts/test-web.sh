@@ -5,11 +5,13 @@
 # generated play; the pictures of both runners (the browser's face is cut
 # down to the characters the game prints, and must draw the same pixels);
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
-# run the Linux runner replays to the same trace. Needs the Linux build in
-# build/ for the reference runner. Long logs go to build-web/test-logs; a
-# failing step prints the tail of its log. Every program waited on has a
-# time limit. The steps run as conditions (scripts/lib/test-steps.sh), where
-# set -e does not stop them: each says when it failed.
+# run the Linux runner replays to the same trace; and the page on phones and
+# tablets (tests/web/test_touch.cjs), whose run played by touch replays too.
+# Needs the Linux build in build/ for the reference runner. Long logs go to
+# build-web/test-logs; a failing step prints the tail of its log. Every
+# program waited on has a time limit. The steps run as conditions
+# (scripts/lib/test-steps.sh), where set -e does not stop them: each says
+# when it failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -43,18 +45,29 @@ page_test() {
     "$LOGS/pictures/web" "$recorded"
 }
 
-# The run recorded in Chromium, replayed by the Linux runner: the same trace
-# as the browser's game wrote of its own play, byte for byte.
-replayed_tape() {
-  timeout -k 10 300 "$root/build/zodavezo-sim" --tape "$recorded/zodavezo.tape" >"$recorded/replayed.json" &&
-    cmp "$recorded/zodavezo-trace.json" "$recorded/replayed.json" || return 1
-  echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$recorded/replayed.json") lines"
+# The page on phones and tablets (tests/web/test_touch.cjs): the layouts, and
+# a run played by touch whose tape the Linux runner replays below.
+touch_test() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  mkdir -p "$touched"
+  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_touch.cjs build-web/site "$touched"
 }
 
+# A run recorded in Chromium, replayed by the Linux runner: the same trace
+# as the browser's game wrote of its own play, byte for byte.
+replayed_tape() { # FOLDER
+  timeout -k 10 300 "$root/build/zodavezo-sim" --tape "$1/zodavezo.tape" >"$1/replayed.json" &&
+    cmp "$1/zodavezo-trace.json" "$1/replayed.json" || return 1
+  echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$1/replayed.json") lines"
+}
+
+touched=$root/$LOGS/touch
 step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
 # The scenarios, then generated play until 200,000 passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \
   build/zodavezo-sim "node build-web/zodavezo-sim.js" || true
 step pictures same_pictures || true
-step page page_test && step tape replayed_tape || true
+step page page_test && step tape replayed_tape "$recorded" || true
+step touch touch_test && step touch-tape replayed_tape "$touched" || true
 steps_summary

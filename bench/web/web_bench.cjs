@@ -1,25 +1,47 @@
 // The game's costs in headless Chromium, for docs/performance.md:
 //
-//   node web_bench.cjs BUILD_WEB_DIR
+//   node web_bench.cjs BUILD_WEB_DIR [SITE]
 //
+// - the site's size, each file gzipped with -9 as a server would send it;
 // - a pass (world step, drawing, present) beside a memset of the canvas in
 //   the same wasm (bench/web/pass_bench.cpp, on bench-site/bench.html);
 // - the first frame after navigation, as the page's clock saw the first
 //   putImageData: with a fresh profile, and again with the site cached;
 // - the CPU share of all the browser's processes in settled play: paused
-//   while the pacing settles, then played, their CPU time read from /proc.
+//   while the pacing settles, then played, their CPU time read from /proc;
+//   on a laptop's screen, and on a phone's (portrait, 3 device pixels a CSS
+//   pixel, touch), where the page scales the field down.
+// SITE is the site's folder under BUILD_WEB_DIR, "site" unless given (another
+// folder holds another page to compare with).
 // puppeteer-core comes from NODE_PATH (scripts/bench-web.sh sets it).
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
 const { serve } = require("../../tests/web/static_server.cjs");
 
 const SETTLE_SECONDS = 30;  // paused, while the pacing settles
 const PLAY_SECONDS = 20;    // played, while the CPU time is counted
 const CLOCK_TICKS = 100;    // /proc's ticks a second on Linux
+const SCREENS = [
+  ["laptop", { width: 1366, height: 700, deviceScaleFactor: 1 }],
+  ["phone", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Bytes of the site's files, as they are and gzipped.
+function siteSize(dir) {
+  let bytes = 0;
+  let gzipped = 0;
+  for (const name of fs.readdirSync(dir)) {
+    const body = fs.readFileSync(path.join(dir, name));
+    bytes += body.length;
+    gzipped += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return [bytes, gzipped];
+}
 
 function launch(profile) {
   return puppeteer.launch({
@@ -86,8 +108,9 @@ async function firstFrameMs(browser, url) {
   return ms;
 }
 
-async function settledCpu(browser, url) {
+async function settledCpu(browser, url, viewport) {
   const page = await browser.newPage();
+  await page.setViewport(viewport);
   await page.goto(url);
   await sleep(1000);
   await page.keyboard.press("KeyP");
@@ -112,6 +135,9 @@ async function settledCpu(browser, url) {
 
 async function main() {
   const buildDir = process.argv[2];
+  const site = process.argv[3] || "site";
+  const [bytes, gzipped] = siteSize(path.join(buildDir, site));
+  console.log(`the site: ${bytes} bytes, ${gzipped} gzipped`);
   const server = await serve(buildDir);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-bench-"));
@@ -121,12 +147,14 @@ async function main() {
       const [, name, microseconds, ratio] = line.split(" ");
       console.log(`${name.padEnd(12)} ${microseconds.padStart(8)} µs  ${ratio.padStart(6)} x the floor`);
     }
-    const cold = await firstFrameMs(browser, base + "site/");
-    const warm = await firstFrameMs(browser, base + "site/");
+    const cold = await firstFrameMs(browser, base + site + "/");
+    const warm = await firstFrameMs(browser, base + site + "/");
     console.log(`first frame after navigation: ${cold.toFixed(0)} ms with a fresh profile, ` +
                 `${warm.toFixed(0)} ms with the site cached`);
-    const share = await settledCpu(browser, base + "site/");
-    console.log(`browser processes in settled play: ${share.toFixed(1)} % of a core`);
+    for (const [name, viewport] of SCREENS) {
+      const share = await settledCpu(browser, base + site + "/", viewport);
+      console.log(`browser processes in settled play, ${name} screen: ${share.toFixed(1)} % of a core`);
+    }
   } finally {
     await browser.close();
     server.close();

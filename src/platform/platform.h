@@ -35,6 +35,10 @@ class EventHandler {
   virtual void OnKeyDown(int key_code) = 0;
   // The user asked to close the window.
   virtual void OnUnload() = 0;
+  // The window went out of sight (the browser's page hidden by another tab
+  // or app, or the screen locked); only the browser build tells of it.
+  // Handlers with no use for it ignore it.
+  virtual void OnHidden() {}
 };
 
 // Thrown by QuitNow. Unwinding from wherever the quit happened is how the

@@ -129,6 +129,8 @@ void Game::OnKeyDown(int key_code) { KeyDown(state_, key_code, *this); }
 
 void Game::OnUnload() { platform_.QuitNow(); }
 
+void Game::OnHidden() { WindowHidden(state_); }
+
 void Game::Restart() {
   state_.running = false;
   // A Restart asked for inside a Restart's own pump would make the very run

@@ -74,6 +74,7 @@ class Game : public EventHandler, public MenuActions {
   // EventHandler
   void OnKeyDown(int key_code) override;
   void OnUnload() override;
+  void OnHidden() override;
   // MenuActions
   void Restart() override;
   void Exit() override;

@@ -53,4 +53,11 @@ void KeyDown(GameState& game, int key_code, MenuActions& actions) {
   if (key_code == vk::kReturn) CarryOutSelection(game, actions);
 }
 
+void WindowHidden(GameState& game) {
+  if (game.inMenu) return;
+  game.inMenu = true;
+  game.paused = true;
+  game.menuIndex = kContinue;
+}
+
 }  // namespace zodavezo

@@ -21,4 +21,8 @@ class MenuActions {
 // arrows move the selection and Enter carries it out.
 void KeyDown(GameState& game, int key_code, MenuActions& actions);
 
+// Handles the window going out of sight: opens the menu as Escape would, so
+// the game waits paused, unless the menu is open already.
+void WindowHidden(GameState& game);
+
 }  // namespace zodavezo

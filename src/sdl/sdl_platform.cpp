@@ -191,7 +191,14 @@ struct SdlPlatform::Window {
   bool Create(const std::vector<uint32_t>& icon, int icon_size, const WindowStart& start,
               std::string* error) {
     const int scale = StartScale(start.scale);
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to fit the screen by its CSS size; a
+    // resizable window would follow that size and resize the canvas's
+    // pixels with it. The field stays 794 x 600 pixels, drawn at any size.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+#else
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+#endif
     if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               kFieldWidth * scale, kFieldHeight * scale, flags);
@@ -369,6 +376,12 @@ bool SdlPlatform::NextEvent(std::vector<Event>* events) {
       if (sdl_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         event.kind = Event::Kind::kResized;
       }
+#ifdef __EMSCRIPTEN__
+      // The page hidden (another tab or app, the screen locked): its timers
+      // slow to a crawl, so the game is told and waits in its menu. A
+      // desktop window minimised keeps playing as it always has.
+      if (sdl_event.window.event == SDL_WINDOWEVENT_HIDDEN) event.kind = Event::Kind::kHidden;
+#endif
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -421,6 +434,9 @@ void SdlPlatform::Deliver(const Event& event) {
       break;
     case Event::Kind::kClose:
       if (handler_ != nullptr) handler_->OnUnload();
+      break;
+    case Event::Kind::kHidden:
+      if (handler_ != nullptr) handler_->OnHidden();
       break;
     case Event::Kind::kResized:
       window_->presenter->ForgetFrame();

@@ -80,7 +80,7 @@ class SdlPlatform : public Platform {
   struct Event {
     // kPadKeyDown: a gamepad pressed the key, or repeats it; the pad's
     // holding it is asked of the pads themselves.
-    enum class Kind { kNone, kKeyDown, kKeyUp, kPadKeyDown, kClose, kExpose, kResized };
+    enum class Kind { kNone, kKeyDown, kKeyUp, kPadKeyDown, kClose, kHidden, kExpose, kResized };
     Kind kind = Kind::kNone;
     int key_code = 0;  // virtual-key code, for key events
   };

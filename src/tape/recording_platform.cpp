@@ -78,6 +78,11 @@ void RecordingPlatform::EventTap::OnUnload() {
   if (owner_.handler_ != nullptr) owner_.handler_->OnUnload();
 }
 
+void RecordingPlatform::EventTap::OnHidden() {
+  owner_.NoteEvent(TapeEvent::kHidden);
+  if (owner_.handler_ != nullptr) owner_.handler_->OnHidden();
+}
+
 RecordingPlatform::StretchEnd::~StretchEnd() {
   // The outermost pump ends a pass's stretch, except for the pumps of a
   // Restart during the start-up wait, which the wait's stretch holds.

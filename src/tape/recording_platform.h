@@ -54,6 +54,7 @@ class RecordingPlatform : public Platform {
     explicit EventTap(RecordingPlatform& owner) : owner_(owner) {}
     void OnKeyDown(int key_code) override;
     void OnUnload() override;
+    void OnHidden() override;
 
    private:
     RecordingPlatform& owner_;

@@ -139,6 +139,8 @@ void ReplayingPlatform::Deliver(int pump) {
     if (handler_ == nullptr) continue;
     if (current_.events[i].key == TapeEvent::kClose) {
       handler_->OnUnload();
+    } else if (current_.events[i].key == TapeEvent::kHidden) {
+      handler_->OnHidden();
     } else {
       handler_->OnKeyDown(current_.events[i].key);
     }

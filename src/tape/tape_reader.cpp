@@ -145,6 +145,7 @@ bool TapeReader::ParseRecord(TapeRecord* record) {
       }
       case 'e':
       case 'x':
+      case 'h':
         if (!ParseEvent(token, record)) return false;
         break;
       default:
@@ -189,6 +190,8 @@ bool TapeReader::ParseEvent(std::string_view token, TapeRecord* record) {
   const std::string_view what = token.substr(0, slash);
   if (what == "x") {
     event.key = TapeEvent::kClose;
+  } else if (what == "h") {
+    event.key = TapeEvent::kHidden;
   } else if (!ParseWhole(what.substr(1), &event.key) || event.key < 0 || event.key > 255) {
     return Fail("a key event's code is a whole number 0 to 255, not " + Quoted(token));
   }

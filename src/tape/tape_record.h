@@ -22,10 +22,11 @@ inline constexpr size_t kMaxSeedsPerRecord = 64;
 inline constexpr size_t kMaxEventsPerRecord = 4096;
 inline constexpr int kMaxPumpIndex = 4095;
 
-// A window event: a key press, or the close request.
+// A window event: a key press, the close request, or the window hidden.
 struct TapeEvent {
   static constexpr int kClose = -1;
-  int key = kClose;  // virtual-key code 0-255, or kClose
+  static constexpr int kHidden = -2;
+  int key = kClose;  // virtual-key code 0-255, kClose or kHidden
   int pump = 0;      // which event pump of the stretch delivered it, 0 first
 };
 

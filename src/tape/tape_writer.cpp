@@ -61,6 +61,8 @@ void TapeWriter::WriteRecord(const TapeRecord& record) {
   for (const TapeEvent& event : record.events) {
     if (event.key == TapeEvent::kClose) {
       line_ += " x";
+    } else if (event.key == TapeEvent::kHidden) {
+      line_ += " h";
     } else {
       line_ += " e";
       AppendWhole(line_, event.key);

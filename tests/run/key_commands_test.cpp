@@ -88,6 +88,31 @@ TEST(KeyCommands, AimLineTogglesInEveryState) {
   }
 }
 
+// The window hidden opens the menu as Escape would, on Continue and paused,
+// but leaves an open menu (a dead run's too) as it is.
+TEST(KeyCommands, TheWindowHiddenOpensTheMenuUnlessItIsOpen) {
+  const struct {
+    Situation before;
+    Situation after;
+  } cases[] = {
+      {kPlaying, {true, true, 0}},
+      {kPaused, {true, true, 0}},
+      {{true, true, 2}, {true, true, 2}},
+      {{true, false, 1}, {true, false, 1}},
+  };
+  for (const auto& c : cases) {
+    GameState game;
+    game.menuItems = {"Continue", "Restart", "Exit"};
+    game.inMenu = c.before.inMenu;
+    game.paused = c.before.paused;
+    game.menuIndex = c.before.menuIndex;
+    WindowHidden(game);
+    EXPECT_EQ(game.inMenu, c.after.inMenu);
+    EXPECT_EQ(game.paused, c.after.paused);
+    EXPECT_EQ(game.menuIndex, c.after.menuIndex);
+  }
+}
+
 TEST(KeyCommands, AnEmptyMenuListLeavesTheSelectionAlone) {
   GameState game;  // before the list is filled: no entries
   RecordingActions actions;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tape/tape_play.h"
+#include "tape/tape_reader.h"
 #include "trace/trace.h"
 
 namespace zodavezo {
@@ -78,6 +80,44 @@ TEST(RoundTrip, EventsInTheStartUpWaitNestedRestartsAndACloseReplay) {
                    "frames 400\n"  // long enough to die and see the menu
                    "close\n"
                    "frames 1\n");
+}
+
+// The window hidden is an event of the tape ("h"): the writer writes it and
+// the reader gives it back to the game, which opens its menu as Escape
+// would. The same run with Escape's event swapped for it replays the same.
+TEST(RoundTrip, TheWindowHiddenReplaysAsEscapeOpeningTheMenu) {
+  const Played recorded =
+      RecordScriptText("seed 5\nhold right space\nframes 10\npress Escape\nframes 10\n");
+  ASSERT_EQ(recorded.status, 0) << recorded.error;
+  std::string hidden = recorded.tape;
+  const size_t escape = hidden.find(" e27\n");
+  ASSERT_NE(escape, std::string::npos);
+  ASSERT_EQ(hidden.find(" e27", escape + 1), std::string::npos);
+  hidden.replace(escape, 4, " h");
+
+  const Played replayed = ReplayTapeText(hidden);
+  ASSERT_EQ(replayed.status, 0) << replayed.error;
+  EXPECT_EQ(replayed.trace, ExpectedReplay(recorded.trace));
+
+  ScratchFile file;
+  {
+    TapeWriter writer(file.get());
+    writer.WriteHeader(5);
+    TapeRecord record;
+    record.events = {{TapeEvent::kHidden, 0}, {vk::kEscape, 1}, {TapeEvent::kHidden, 2}};
+    writer.WriteRecord(record);
+  }
+  const std::string text = file.Contents();
+  EXPECT_NE(text.find("p h e27/1 h/2\n"), std::string::npos) << text;
+  std::rewind(file.get());
+  TapeReader reader(file.get());
+  ASSERT_TRUE(reader.ReadHeader()) << reader.error();
+  TapeRecord read;
+  ASSERT_TRUE(reader.Next(&read)) << reader.error();
+  ASSERT_EQ(read.events.size(), 3u);
+  EXPECT_EQ(read.events[0].key, TapeEvent::kHidden);
+  EXPECT_EQ(read.events[2].key, TapeEvent::kHidden);
+  EXPECT_EQ(read.events[2].pump, 2);
 }
 
 // A killed game leaves its tape cut after a whole line: the replay plays

@@ -216,14 +216,17 @@ async function main() {
     executablePath: "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
+    // Every page has room for the field at its own size (see below).
+    defaultViewport: { width: 900, height: 700 },
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--force-device-scale-factor=1"],
   });
   try {
     const page = await browser.newPage();
-    // Shorter than the page, so that it could scroll.
-    await page.setViewport({ width: 900, height: 500 });
+    // Room for the field at its own size under the title and over the key
+    // help, so that the pictures compare pixel for pixel.
+    await page.setViewport({ width: 900, height: 700 });
     const errors = [];
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.evaluateOnNewDocument(countFrames);
