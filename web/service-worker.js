@@ -3,8 +3,8 @@
 // when there is no network.
 "use strict";
 const CACHE = "zodavezo-@PROJECT_VERSION@";
-const FILES = ["./", "index.html", "zodavezo.js", "zodavezo.wasm", "manifest.webmanifest",
-               "icon-32.png", "icon-192.png", "icon-512.png"];
+const FILES = ["./", "index.html", "tapes.js", "zodavezo.js", "zodavezo.wasm",
+               "manifest.webmanifest", "icon-32.png", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
