@@ -5,7 +5,8 @@
 # generated play; the pictures of both runners (the browser's face is cut
 # down to the characters the game prints, and must draw the same pixels);
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
-# run the Linux runner replays to the same trace. Needs the
+# run the Linux runner replays to the same trace, and the page's tapes
+# (tests/web/test_tapes.cjs). Needs the
 # Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log.
 set -euo pipefail
@@ -39,14 +40,18 @@ same_pictures() {
 
 # puppeteer-core drives the system's Chromium; it is installed under the
 # build folder from the committed lock file, and downloads no browser.
-page_test() {
-  local modules=build-web/web-test
+modules=build-web/web-test
+chromium_driver() {
   mkdir -p "$modules"
   cp tests/web/package.json tests/web/package-lock.json "$modules/"
   if ! cmp -s tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy" 2>/dev/null; then
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
     cp tests/web/package-lock.json "$modules/node_modules/.package-lock.json.copy"
   fi
+}
+
+page_test() {
+  chromium_driver
   mkdir -p "$recorded"
   NODE_PATH="$root/$modules/node_modules" node tests/web/test_page.cjs build-web/site \
     build-web/test-logs/pictures/web "$recorded"
@@ -60,6 +65,16 @@ replayed_tape() {
   echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$recorded/replayed.json") lines"
 }
 
+# Tapes on the page (tests/web/test_tapes.cjs): a tape the Linux game
+# recorded replays there to the Linux runner's trace, bad ones are refused,
+# and a recorded run survives a closed tab.
+tapes_test() {
+  chromium_driver
+  mkdir -p "$logs/tapes"
+  NODE_PATH="$root/$modules/node_modules" node tests/web/test_tapes.cjs build-web/site \
+    "$root/build/zodavezo-sim" tests/web/linux-run.tape "$logs/tapes"
+}
+
 root=$(pwd)
 recorded=$root/build-web/test-logs/recorded
 step ctest bash -c "cd build-web && ctest --output-on-failure -j $(nproc) --timeout 600" || true
@@ -68,4 +83,5 @@ step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.s
   build/zodavezo-sim "node build-web/zodavezo-sim.js" || true
 step pictures same_pictures || true
 step page page_test && step tape replayed_tape || true
+step tapes tapes_test || true
 steps_summary
