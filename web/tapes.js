@@ -118,7 +118,8 @@
     tape.catch(() => {});  // answered in preRun below
     let name = shownName;
     const complaints = [];
-    let stopped = false;
+    let running = false;
+    let stopped = false;  // by the player, as far as the page can tell
     document.getElementById("keys").hidden = true;
     say(`Loading ${name}…`);
     // Holds the game's main until the tape is among its files; a tape
@@ -129,6 +130,7 @@
         name = got.name;
         Module.FS.writeFile(REPLAY_PATH, got.bytes);
         say(`Replaying ${name}. Escape or a touch on the field stops it.`);
+        running = true;
         Module.removeRunDependency("tape");
       }, (error) => say(`Cannot play the tape ${name}: ${error.message}. `, ownGame()));
     }];
@@ -140,7 +142,9 @@
       complaints.push(text.startsWith(prefix) ? `${name}:${text.slice(prefix.length)}` : text);
     };
     Module.onExit = (code) => {
-      if (code !== 0) {
+      // The game prints nothing but why it stopped. (Its status after a
+      // sleep is lost on the way out of the browser's main loop: 0.)
+      if (code !== 0 || complaints.length > 0) {
         say(`The tape was refused: ${complaints.join(" ") || "status " + code}. `, ownGame());
         return;
       }
@@ -155,10 +159,11 @@
     // Keys do nothing in a replay but Escape, which stops it, as in the
     // native game; a touch on the field stops it as Escape does.
     window.addEventListener("keydown", (event) => {
-      if (event.key === "Escape") stopped = true;
+      if (event.key === "Escape") stopped = running;
     });
     Module.canvas.addEventListener("touchstart", (event) => {
       event.preventDefault();
+      stopped = running;
       for (const type of ["keydown", "keyup"]) {
         window.dispatchEvent(new KeyboardEvent(type, { key: "Escape", code: "Escape", keyCode: 27 }));
       }

@@ -10,7 +10,10 @@
 //   node test_tapes.cjs SITE_DIR SIM TAPE OUT_DIR
 //
 // SIM is the Linux runner (build/zodavezo-sim), TAPE a tape the Linux game
-// recorded (tests/web/linux-run.tape). OUT_DIR receives the files the page
+// recorded (tests/web/linux-run.tape: `zodavezo --record` under Xvfb, three
+// seconds of turning, shots, the aim line and thrust, then Exit from the
+// menu; record it again so should the game ever take its inputs in another
+// order). OUT_DIR receives the files the page
 // gave and screenshots of the page. puppeteer-core comes from NODE_PATH.
 // Prints one line per check and a closing "N passed, N failed".
 "use strict";
@@ -23,6 +26,7 @@ const { serve } = require("./static_server.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
 const REPLAY_SECONDS = 90;  // the longest a replay at the recorded pace may take to end
+const LOAD_SECONDS = 60;    // the longest the page may take to load and answer
 const RECORD_MS = 3000;     // play before the recorded page is closed
 const KEEP_WAIT_MS = 2500;  // more than the page's keeping interval
 
@@ -60,10 +64,15 @@ const BAD_TAPES = [
 
 // The page's status line, once it matches.
 async function statusWhen(page, pattern, seconds) {
-  await page.waitForFunction((source) => new RegExp(source).test(
-    document.getElementById("tape-status").textContent), { timeout: seconds * 1000 },
-  pattern.source);
-  return page.$eval("#tape-status", (status) => status.textContent);
+  const status = () => page.$eval("#tape-status", (line) => line.textContent);
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(
+      document.getElementById("tape-status").textContent), { timeout: seconds * 1000, polling: 100 },
+    pattern.source);
+  } catch {
+    throw new Error(`the page does not say ${pattern} within ${seconds} s; it says "${await status()}"`);
+  }
+  return status();
 }
 
 // The bytes behind a link of the page (a blob the page made).
@@ -131,7 +140,7 @@ async function main() {
     await droppedTape(newPage, base, expected);
     await badTapes(newPage, base, elsewhere);
     check(fetchedElsewhere === 0, "nothing was fetched from the other site; " + fetchedElsewhere);
-    await stoppedReplay(newPage, base);
+    await stoppedReplay(newPage, base, expected);
     await closedMidRun(newPage, base);
     await savedMidRun(newPage, base);
     check(errors.length === 0, "no page errors throughout; " + errors.join("; "));
@@ -148,9 +157,11 @@ async function main() {
 async function linkedTape(newPage, base, expected) {
   const page = await newPage();
   await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
-  await statusWhen(page, /^Replaying linux-run\.tape/, 20);
-  await sleep(800);
-  await shoot(page, "replaying");
+  // The tape is a few seconds long: it may end before a picture is taken.
+  if (/^Replaying linux-run\.tape/.test(await statusWhen(page, /^Replaying|ended/, LOAD_SECONDS))) {
+    await sleep(800);
+    await shoot(page, "replaying");
+  }
   const text = await statusWhen(page, /The tape has ended/, REPLAY_SECONDS);
   await shoot(page, "ended");
   check(/Play it again/.test(text) && /Play a game of your own/.test(text),
@@ -196,7 +207,7 @@ async function badTapes(newPage, base, elsewhere) {
              [other, `Cannot play the tape ${other}: http://127.0.0.1:${elsewhere.address().port} is another site`]]);
   for (const [tape, message] of cases) {
     await page.goto(base + "?tape=" + encodeURIComponent(tape), { waitUntil: "load" });
-    const text = await statusWhen(page, /refused|Cannot play/, 20);
+    const text = await statusWhen(page, /refused|Cannot play/, LOAD_SECONDS);
     if (tape === cases[5][0]) await shoot(page, "refused");
     check(text.includes(message), `${tape} is refused with "${message}"; the page says ${text.slice(0, 300)}`);
     const usable = await page.evaluate(() => !document.getElementById("tape-file").disabled &&
@@ -206,15 +217,23 @@ async function badTapes(newPage, base, elsewhere) {
   await page.close();
 }
 
-// Escape stops a replay, and the page says so.
-async function stoppedReplay(newPage, base) {
+// Escape stops a replay, and the page says so: the replay's trace is the
+// start of the whole tape's, ended by a quit.
+async function stoppedReplay(newPage, base, expected) {
   const page = await newPage();
-  await page.goto(base + "?tape=tapes/linux-run.tape", { waitUntil: "load" });
-  await statusWhen(page, /^Replaying/, 20);
-  await sleep(500);
+  await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
+  await statusWhen(page, /^Replaying/, LOAD_SECONDS);
+  await sleep(300);
   await page.keyboard.press("Escape");
-  await statusWhen(page, /The replay was stopped/, 10);
-  check(true, "Escape stops a replay");
+  await statusWhen(page, /The replay was stopped|ended/, REPLAY_SECONDS);
+  const trace = (await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']")).toString();
+  const shown = trace.slice(0, trace.trimEnd().lastIndexOf("\n") + 1);
+  const whole = expected.toString();
+  const wholeShown = whole.slice(0, whole.trimEnd().lastIndexOf("\n") + 1);
+  check(/"quit":true/.test(trace.slice(shown.length)) && shown.length < wholeShown.length &&
+        whole.startsWith(shown),
+        "Escape stops a replay: its trace is the start of the tape's, then a quit; " +
+        `${shown.length} bytes before the quit, of ${expected.length}`);
   await page.close();
 }
 
