@@ -256,13 +256,14 @@
       const parts = (file) => values.filter((chunk) => chunk.run === last && chunk.file === file)
         .map((chunk) => chunk.bytes);
       if (parts("tape").length === 0) return;
-      previous.append(" · The previous run: ",
+      previous.append(document.createElement("br"), "The previous run: ",
                       link("Save its tape", URL.createObjectURL(new Blob(parts("tape"))), TAPE_NAME));
       if (parts("trace").length > 0) {
         previous.append(" · ", link("Save its trace",
                                     URL.createObjectURL(new Blob(parts("trace"))), TRACE_NAME));
       }
-    })().catch((error) => previous.append(` · No earlier run can be kept here (${error.message})`))
+    })().catch((error) => previous.append(document.createElement("br"),
+                                          `No run can be kept in this browser (${error.message})`))
       .finally(() => {
         setInterval(keep, KEEP_EVERY_MS);
         addEventListener("pagehide", keep);
@@ -271,7 +272,9 @@
 
     const ended = Module.onExit;
     Module.onExit = (code) => {
-      say(previous);  // the page's own links offer this run's files now
+      // The page's own links offer this run's files now.
+      if (previous.firstChild) previous.firstChild.remove();
+      say(previous);
       keep();
       ended(code);
     };
