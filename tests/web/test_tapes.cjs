@@ -217,14 +217,27 @@ async function badTapes(newPage, base, elsewhere) {
   await page.close();
 }
 
-// Escape stops a replay, and the page says so: the replay's trace is the
-// start of the whole tape's, ended by a quit.
+// Escape stops a replay, and so does a touch on the field; the page says
+// so, and the replay's trace is the start of the whole tape's, ended by a
+// quit.
 async function stoppedReplay(newPage, base, expected) {
+  for (const way of ["Escape", "a touch"]) {
+    await stoppedBy(newPage, base, expected, way);
+  }
+}
+
+async function stoppedBy(newPage, base, expected, way) {
   const page = await newPage();
+  if (way === "a touch") await page.setViewport({ width: 900, height: 820, hasTouch: true });
   await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
   await statusWhen(page, /^Replaying/, LOAD_SECONDS);
   await sleep(300);
-  await page.keyboard.press("Escape");
+  if (way === "Escape") {
+    await page.keyboard.press("Escape");
+  } else {
+    const field = await (await page.$("#canvas")).boundingBox();
+    await page.touchscreen.tap(field.x + field.width / 2, field.y + field.height / 2);
+  }
   await statusWhen(page, /The replay was stopped|ended/, REPLAY_SECONDS);
   const trace = (await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']")).toString();
   const shown = trace.slice(0, trace.trimEnd().lastIndexOf("\n") + 1);
@@ -232,7 +245,7 @@ async function stoppedReplay(newPage, base, expected) {
   const wholeShown = whole.slice(0, whole.trimEnd().lastIndexOf("\n") + 1);
   check(/"quit":true/.test(trace.slice(shown.length)) && shown.length < wholeShown.length &&
         whole.startsWith(shown),
-        "Escape stops a replay: its trace is the start of the tape's, then a quit; " +
+        `${way} stops a replay: its trace is the start of the tape's, then a quit; ` +
         `${shown.length} bytes before the quit, of ${expected.length}`);
   await page.close();
 }
