@@ -2,7 +2,8 @@
 // linked as ?tape=...&trace or dropped on the page, replays to the very
 // trace the Linux runner prints of it; bad tapes are refused with the
 // runner's own "LINE: message" and the page stays usable; a tape of another
-// site is refused without being fetched; a recorded run (?record&trace)
+// site is refused without being fetched; Escape or a touch stops a replay
+// part way (its trace a start of the whole); a recorded run (?record&trace)
 // closed mid-run is offered again by a reopened page, and its tape replays
 // on the Linux runner to the trace the page kept, as does the tape of
 // "Save tape" in the middle of a run.
