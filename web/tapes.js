@@ -210,7 +210,8 @@
         for (const chunk of chunks) kept[chunk.file] += chunk.bytes.length;
       } catch (error) {
         failed = true;
-        say(`The tape cannot be kept in this browser (${error.message}); it is offered after Exit.`);
+        status.append(document.createElement("br"), "The tape cannot be kept in this browser " +
+                      `(${error.message}): save it before leaving the page.`);
       } finally {
         storing = false;
       }
