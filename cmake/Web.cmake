@@ -24,9 +24,11 @@ set(zodavezo_asyncify_only
     zodavezo::RecordingPlatform::* zodavezo::ReplayingPlatform::*
     SDL_UpdateWindowSurface* Emscripten_UpdateWindowFramebuffer)
 list(JOIN zodavezo_asyncify_only "," zodavezo_asyncify_list)
-# The page reads a recorded tape and trace out of the game's memory files.
+# The page reads a recorded tape and trace out of the game's memory files,
+# and holds the game's start until a tape to replay is there (web/tapes.js).
 target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodavezo_asyncify_list}]"
-                    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS)
+                    -sENVIRONMENT=web
+                    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
 
 add_executable(zodavezo-icon ${PROJECT_SOURCE_DIR}/packaging/zodavezo_icon.cpp)
 target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png PkgConfig::LIBPNG)
@@ -46,7 +48,7 @@ foreach(size 32 192 512)
   list(APPEND site_files ${png})
 endforeach()
 
-foreach(file index.html layout.js touch.js manifest.webmanifest service-worker.js)
+foreach(file index.html layout.js touch.js manifest.webmanifest service-worker.js tapes.js)
   set(copy ${zodavezo_site_dir}/${file})
   configure_file(${zodavezo_web_dir}/${file} ${copy} @ONLY)
   list(APPEND site_files ${copy})

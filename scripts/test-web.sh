@@ -6,7 +6,8 @@
 # down to the characters the game prints, and must draw the same pixels);
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
 # run the Linux runner replays to the same trace; and the page on phones and
-# tablets (tests/web/test_touch.cjs), whose run played by touch replays too.
+# tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
+# and the page's tapes (tests/web/test_tapes.cjs).
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit. The steps run as conditions
@@ -62,6 +63,17 @@ replayed_tape() { # FOLDER
   echo "the Linux replay of the browser's tape gives its trace: $(wc -l <"$1/replayed.json") lines"
 }
 
+# Tapes on the page (tests/web/test_tapes.cjs): a tape the Linux game
+# recorded replays there to the Linux runner's trace, bad ones are refused,
+# and a recorded run survives a closed tab.
+tapes_test() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  mkdir -p "$LOGS/tapes"
+  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_tapes.cjs build-web/site \
+    "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/tapes"
+}
+
 touched=$root/$LOGS/touch
 step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
 # The scenarios, then generated play until 200,000 passes are compared.
@@ -70,4 +82,5 @@ step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.s
 step pictures same_pictures || true
 step page page_test && step tape replayed_tape "$recorded" || true
 step touch touch_test && step touch-tape replayed_tape "$touched" || true
+step tapes tapes_test || true
 steps_summary

@@ -8,7 +8,10 @@
 (() => {
   const FIELD_WIDTH = 794;  // field pixels
   const FIELD_HEIGHT = 600;
-  const TEXT_ROOM = 34;     // CSS px above and below the field for the title and key help
+  const TITLE_ROOM = 34;    // CSS px above the field for the title
+  const TEXT_ROOM = 56;     // CSS px below it for the key help and the tape chooser
+  const TEXT_GAP = 4;       // CSS px between two texts
+  const TOUCH_TEXT_TOP = 0.4;  // of the screen's height: where texts stand on a touch screen
   const SIDE_ROOM = 110;    // CSS px, the least width of a column of controls
   const BELOW_ROOM = 150;   // CSS px, the least height of the controls under the field
   const BELOW_MOST = 280;   // CSS px, the most height they take when there is more
@@ -18,7 +21,8 @@
 
   const canvas = document.getElementById("canvas");
   const title = document.querySelector("h1");
-  const texts = [document.getElementById("keys"), document.getElementById("ended")];
+  const texts = ["keys", "ended", "tapes", "tape-status"]
+    .map((id) => document.getElementById(id)).filter((text) => text !== null);
   const pads = [document.getElementById("pad-left"), document.getElementById("pad-right")];
 
   const fit = (width, height) => Math.max(0, Math.min(width / FIELD_WIDTH, height / FIELD_HEIGHT));
@@ -46,7 +50,7 @@
     const snap = (value) => Math.round(value * ratio) / ratio;
     const touch = document.body.classList.contains("touch");
     // The room the field may take: [left, top, width, height].
-    let room = [0, TEXT_ROOM, width, height - 2 * TEXT_ROOM];
+    let room = [0, TITLE_ROOM, width, height - TITLE_ROOM - TEXT_ROOM];
     let mode = "text";
     if (touch) {
       mode = width >= height ? "beside" : "below";
@@ -74,10 +78,15 @@
     place(canvas, left, top, fieldWidth, fieldHeight);
     canvas.style.imageRendering = rendering;
     canvas.dataset.layout = mode;
-    title.style.top = Math.max(0, top - TEXT_ROOM + 4) + "px";
+    title.style.top = Math.max(0, top - TITLE_ROOM + 4) + "px";
+    stackTexts(mode === "text" ? top + fieldHeight + 8 : Math.round(height * TOUCH_TEXT_TOP));
+  }
+
+  // The texts one under the other from `top`, the ones shown only.
+  function stackTexts(top) {
     for (const text of texts) {
-      if (mode === "text") text.style.top = top + fieldHeight + 8 + "px";
-      else text.style.removeProperty("top");
+      text.style.top = top + "px";
+      if (text.offsetHeight > 0) top += text.offsetHeight + TEXT_GAP;
     }
   }
 
@@ -86,4 +95,11 @@
   window.addEventListener("orientationchange", layOut);
   // touch.js tells when the touch controls come or go.
   document.addEventListener("zodavezo-layout", layOut);
+  // A text shown, hidden or rewritten moves the ones under it: laid out
+  // again then, never per frame.
+  const changes = new MutationObserver(layOut);
+  for (const text of texts) {
+    changes.observe(text, { attributes: true, attributeFilter: ["hidden"], childList: true,
+                            subtree: true, characterData: true });
+  }
 })();

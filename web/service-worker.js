@@ -3,7 +3,7 @@
 // when there is no network.
 "use strict";
 const CACHE = "zodavezo-@PROJECT_VERSION@";
-const FILES = ["./", "index.html", "layout.js", "touch.js", "zodavezo.js", "zodavezo.wasm",
+const FILES = ["./", "index.html", "layout.js", "touch.js", "tapes.js", "zodavezo.js", "zodavezo.wasm",
                "manifest.webmanifest", "icon-32.png", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,9 @@ namespace {
 constexpr int kIconSize = 64;  // pixels a side
 
 constexpr int kExitBadInput = 2;  // a bad command line, or a tape that does not read
+
+// The trace's lines are written out as each is whole: no bytes buffered.
+constexpr size_t kTraceBufferBytes = 0;
 
 // One line on standard error, through stdio: iostreams would add a tenth to
 // the browser's download for these few lines.
@@ -121,7 +125,12 @@ int Play(const zodavezo::Options& options) {
     return 1;
   }
   std::unique_ptr<zodavezo::TraceWriter> trace;
-  if (trace_file != nullptr) trace = std::make_unique<zodavezo::TraceWriter>(trace_file.get());
+  // Every pass's line is written out at once, as the tape's are: the trace
+  // of a killed game (or of a closed browser tab, whose page keeps the
+  // files as they grow) then reaches as far as its tape.
+  if (trace_file != nullptr) {
+    trace = std::make_unique<zodavezo::TraceWriter>(trace_file.get(), kTraceBufferBytes);
+  }
   bool tape_written = true;
   bool traced = true;
   try {

@@ -103,9 +103,20 @@ void ReplayingPlatform::Sleep(int32_t ms) {
 void ReplayingPlatform::WaitWindowUntil(double due) {
   for (;;) {
     window_->PumpEvents();
-    const double left = due - double{window_->ClockSeconds()};
-    if (!(left > 0)) return;
+    const double now = window_->ClockSeconds();
+    const double left = due - now;
+    if (!(left > 0)) {
+      // Behind the recorded pace the replay catches up without waiting, but
+      // still hands the window a moment every slice: a browser shows frames
+      // and delivers Escape only while the game sleeps.
+      if (!(now - last_sleep_ < kWindowSliceSeconds)) {
+        window_->Sleep(0);
+        last_sleep_ = now;
+      }
+      return;
+    }
     window_->Sleep(static_cast<int32_t>(std::ceil(std::min(left, kWindowSliceSeconds) * 1000)));
+    last_sleep_ = now;
   }
 }
 

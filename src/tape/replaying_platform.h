@@ -97,6 +97,7 @@ class ReplayingPlatform : public Platform {
   bool paced_ = false;        // the pace's origin is set
   double pace_origin_ = 0;    // the window's clock at the tape's first reading
   double first_reading_ = 0;  // the tape's first clock reading
+  double last_sleep_ = 0;     // the window's clock when the replay last slept
 };
 
 }  // namespace zodavezo

@@ -11,8 +11,6 @@ namespace {
 
 // Enough for any shortest double ("-2.2250738585072014e-308" is 24 chars).
 constexpr size_t kNumberChars = 32;
-// Buffered output goes out in blocks of about this many bytes.
-constexpr size_t kFlushBytes = size_t{1} << 20;
 
 void AppendNumber(std::string& out, int64_t value) {
   char digits[kNumberChars];
@@ -185,7 +183,7 @@ void TraceWriter::WriteQuit(int64_t pass) {
 }
 
 void TraceWriter::FlushWhenFull() {
-  if (buffer_.size() >= kFlushBytes) Flush();
+  if (buffer_.size() >= flush_bytes_) Flush();
 }
 
 bool TraceWriter::Flush() {

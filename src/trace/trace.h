@@ -15,6 +15,7 @@
 // "inf" and "-inf", since JSON has no numbers for them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -39,7 +40,13 @@ void AppendQuitLine(std::string& out, int64_t pass);
 
 class TraceWriter {
  public:
-  explicit TraceWriter(std::FILE* stream) : stream_(stream) {}
+  // Output is buffered up to about this many bytes.
+  static constexpr size_t kBlockBytes = size_t{1} << 20;
+
+  // `flush_bytes` 0 writes every line out as soon as it is whole, for a
+  // trace that must survive a killed program up to its last pass.
+  explicit TraceWriter(std::FILE* stream, size_t flush_bytes = kBlockBytes)
+      : stream_(stream), flush_bytes_(flush_bytes) {}
   ~TraceWriter() { Flush(); }
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -57,6 +64,7 @@ class TraceWriter {
   void FlushWhenFull();
 
   std::FILE* stream_;
+  size_t flush_bytes_;
   std::string buffer_;
   bool failed_ = false;
 };

@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "rules/bit_copy.h"
 
@@ -83,6 +86,26 @@ TEST(Trace, QuitLine) {
   std::string out;
   AppendQuitLine(out, 12);
   EXPECT_EQ(out, "{\"quit\":true,\"pass\":12}\n");
+}
+
+// Unbuffered, each line is in the file as soon as it is written, for a
+// trace that a killed game leaves up to its last pass; buffered, the lines
+// wait for a flush.
+TEST(Trace, UnbufferedWritesEachLineAtOnce) {
+  const std::string line = "{\"quit\":true,\"pass\":3}\n";
+  for (const size_t buffer_bytes : {size_t{0}, TraceWriter::kBlockBytes}) {
+    SCOPED_TRACE(buffer_bytes);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+      TraceWriter trace(file, buffer_bytes);
+      trace.WriteQuit(3);
+      EXPECT_EQ(std::ftell(file), buffer_bytes == 0 ? static_cast<long>(line.size()) : 0);
+      EXPECT_TRUE(trace.Flush());
+    }
+    EXPECT_EQ(std::ftell(file), static_cast<long>(line.size()));
+    std::fclose(file);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,324 @@
+// Tapes on the page, in headless Chromium: a tape recorded by the Linux game,
+// linked as ?tape=...&trace or dropped on the page, replays to the very
+// trace the Linux runner prints of it; bad tapes are refused with the
+// runner's own "LINE: message" and the page stays usable; a tape of another
+// site is refused without being fetched; Escape or a touch stops a replay
+// part way (its trace a start of the whole); a recorded run (?record&trace)
+// closed mid-run is offered again by a reopened page, and its tape replays
+// on the Linux runner to the trace the page kept, as does the tape of
+// "Save tape" in the middle of a run.
+//
+//   node test_tapes.cjs SITE_DIR SIM TAPE OUT_DIR
+//
+// SIM is the Linux runner (build/zodavezo-sim), TAPE a tape the Linux game
+// recorded (tests/web/linux-run.tape: `zodavezo --record` under Xvfb, three
+// seconds of turning, shots, the aim line and thrust, then Exit from the
+// menu; record it again so should the game ever take its inputs in another
+// order). OUT_DIR receives the files the page
+// gave and screenshots of the page. puppeteer-core comes from NODE_PATH.
+// Prints one line per check and a closing "N passed, N failed".
+"use strict";
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const { serve } = require("./static_server.cjs");
+
+const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
+const REPLAY_SECONDS = 90;  // the longest a replay at the recorded pace may take to end
+const LOAD_SECONDS = 60;    // the longest the page may take to load and answer
+const RECORD_MS = 3000;     // play before the recorded page is closed
+const KEEP_WAIT_MS = 2500;  // more than the page's keeping interval
+
+let passed = 0;
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+  passed += 1;
+  console.log("ok: " + what.split(";")[0]);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The bad-tape table of tests/tape/bad_tape_test.cpp: each is refused with
+// this start of the message, by the page as by the native builds.
+const HEADER = "zodavezo-tape 1\nseed 1\n";
+const BAD_TAPES = [
+  ["empty", "", "1: the tape is empty"],
+  ["not-a-tape", "seed 1\n", "1: not a zodavezo tape"],
+  ["future-version", "zodavezo-tape 2\nseed 1\nw\n", "1: the tape is of version 2, newer"],
+  ["no-seed", "zodavezo-tape 1\nseed -1\n", "2: the second line must be \"seed N\""],
+  ["cut-within-a-line", HEADER + "w\np c100", "4: the tape ends within this line"],
+  ["unknown-item", HEADER + "w\np q1\n", "4: unknown item \"q1\""],
+  ["two-spaces", HEADER + "w\np  c1\n", "4: words are separated by one space"],
+  ["unknown-record", HEADER + "w\nz\n", "4: a record starts with w or p"],
+  ["clock-past-the-floats", HEADER + "w\np c2139095040\n", "4: a clock step leads"],
+  ["clock-before-zero-bits", HEADER + "w\np c-1\n", "4: a clock step leads"],
+  ["huge-clock-step", HEADER + "w\np c99999999999999999999\n", "4: a clock step is a whole"],
+  ["key-code", HEADER + "w e256\n", "3: a key event's code is a whole number 0 to 255"],
+  ["pump-index", HEADER + "w x/4096\n", "3: an event's pump is a whole number"],
+  ["poll-answer", HEADER + "w\np k0120\n", "4: poll answers are 0 or 1"],
+  ["long-line", HEADER + "w\np k" + "0".repeat(1 << 17) + "\n", "4: the line is longer"],
+  ["too-many-events", HEADER + "w" + " e1".repeat(4097) + "\n", "3: more than 4096 events"],
+  ["pass-first", HEADER + "p\n", "3: this line is the record of a pass's event pump"],
+  ["seed-missing", HEADER + "w\np\np\n", "4: the game asks for more seeds than this line holds"],
+];
+
+// The page's status line, once it matches.
+async function statusWhen(page, pattern, seconds) {
+  const status = () => page.$eval("#tape-status", (line) => line.textContent);
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(
+      document.getElementById("tape-status").textContent), { timeout: seconds * 1000, polling: 100 },
+    pattern.source);
+  } catch {
+    throw new Error(`the page does not say ${pattern} within ${seconds} s; it says "${await status()}"`);
+  }
+  return status();
+}
+
+// The bytes behind a link of the page (a blob the page made).
+async function linkBytes(page, selector) {
+  const bytes = await page.$eval(selector, async (a) =>
+    Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+  return Buffer.from(bytes);
+}
+
+const linuxTrace = (tape) => execFileSync(sim, ["--tape", tape], { maxBuffer: 1 << 30 });
+
+// What the Linux runner prints of a tape cut between two passes: the
+// trace kept with it, then the quit of the pass the tape breaks off in.
+function expectedOfCut(kept) {
+  const lines = kept.toString().trimEnd().split("\n");
+  const last = JSON.parse(lines[lines.length - 1]);
+  return Buffer.concat([kept, Buffer.from(`{"quit":true,"pass":${last.pass + 1}}\n`)]);
+}
+
+function firstDifference(one, other) {
+  const a = one.toString().split("\n"), b = other.toString().split("\n");
+  for (let i = 0; i < Math.min(a.length, b.length); i++) {
+    if (a[i] !== b[i]) return `line ${i + 1}: ${a[i].slice(0, 120)} against ${b[i].slice(0, 120)}`;
+  }
+  return `${a.length} lines against ${b.length}`;
+}
+
+async function shoot(page, name) {
+  await page.screenshot({ path: path.join(outDir, name + ".png") });
+}
+
+async function main() {
+  // The site with the test's tapes beside it, served as one site.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-tapes-site-"));
+  fs.cpSync(siteDir, root, { recursive: true });
+  fs.mkdirSync(path.join(root, "tapes"));
+  fs.copyFileSync(linuxTape, path.join(root, "tapes", "linux-run.tape"));
+  for (const [name, text] of BAD_TAPES) fs.writeFileSync(path.join(root, "tapes", name + ".tape"), text);
+  const server = await serve(root);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  // Another site: the page must not fetch from it.
+  const elsewhere = await serve(root);
+  let fetchedElsewhere = 0;
+  elsewhere.on("request", () => (fetchedElsewhere += 1));
+
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--force-device-scale-factor=1"],
+  });
+  const errors = [];
+  const newPage = async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 900, height: 820 });
+    page.on("pageerror", (error) => errors.push(String(error)));
+    return page;
+  };
+  try {
+    const expected = linuxTrace(linuxTape);
+    await linkedTape(newPage, base, expected);
+    await droppedTape(newPage, base, expected);
+    await badTapes(newPage, base, elsewhere);
+    check(fetchedElsewhere === 0, "nothing was fetched from the other site; " + fetchedElsewhere);
+    await stoppedReplay(newPage, base, expected);
+    await closedMidRun(newPage, base);
+    await savedMidRun(newPage, base);
+    check(errors.length === 0, "no page errors throughout; " + errors.join("; "));
+  } finally {
+    await browser.close();
+    server.close();
+    elsewhere.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// ?tape= a same-site tape with &trace: the end is offered, and the trace.
+async function linkedTape(newPage, base, expected) {
+  const page = await newPage();
+  await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
+  // The tape is a few seconds long: it may end before a picture is taken.
+  if (/^Replaying linux-run\.tape/.test(await statusWhen(page, /^Replaying|ended/, LOAD_SECONDS))) {
+    await sleep(800);
+    await shoot(page, "replaying");
+  }
+  const text = await statusWhen(page, /The tape has ended/, REPLAY_SECONDS);
+  await shoot(page, "ended");
+  check(/Play it again/.test(text) && /Play a game of your own/.test(text),
+        "the end of a tape offers to play it again or a game of one's own; " + text);
+  const trace = await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']");
+  fs.writeFileSync(path.join(outDir, "linked-trace.json"), trace);
+  check(trace.equals(expected), "?tape= a Linux tape with &trace gives the Linux runner's trace " +
+        `of it, byte for byte (${expected.length} bytes); ` + firstDifference(expected, trace));
+  await page.close();
+}
+
+// A tape dropped on a page at play: it replays the same.
+async function droppedTape(newPage, base, expected) {
+  const page = await newPage();
+  await page.goto(base + "?trace", { waitUntil: "load" });
+  await sleep(1000);
+  const bytes = Array.from(fs.readFileSync(linuxTape));
+  await Promise.all([
+    page.waitForNavigation({ waitUntil: "load" }),
+    page.evaluate((tape) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(tape)], "dropped.tape"));
+      document.getElementById("canvas").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes),
+  ]);
+  await statusWhen(page, /The tape has ended/, REPLAY_SECONDS);
+  const trace = await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']");
+  check(trace.equals(expected), "a tape dropped on the page replays to the same trace; " +
+        firstDifference(expected, trace));
+  await page.close();
+}
+
+// The bad-tape table, a picture for a tape, a missing file and another
+// site's tape: each refused with its message, the page still usable.
+async function badTapes(newPage, base, elsewhere) {
+  const page = await newPage();
+  const other = `http://127.0.0.1:${elsewhere.address().port}/tapes/linux-run.tape`;
+  const cases = BAD_TAPES.map(([name, , message]) =>
+    [`tapes/${name}.tape`, `refused: ${name}.tape:${message}`])
+    .concat([["icon-32.png", "refused: icon-32.png:1: not a zodavezo tape"],
+             ["tapes/none.tape", "Cannot play the tape tapes/none.tape: the server answers 404"],
+             [other, `Cannot play the tape ${other}: http://127.0.0.1:${elsewhere.address().port} is another site`]]);
+  for (const [tape, message] of cases) {
+    await page.goto(base + "?tape=" + encodeURIComponent(tape), { waitUntil: "load" });
+    const text = await statusWhen(page, /refused|Cannot play/, LOAD_SECONDS);
+    if (tape === cases[5][0]) await shoot(page, "refused");
+    check(text.includes(message), `${tape} is refused with "${message}"; the page says ${text.slice(0, 300)}`);
+    const usable = await page.evaluate(() => !document.getElementById("tape-file").disabled &&
+      [...document.querySelectorAll("#tape-status a")].some((a) => a.textContent === "Play a game of your own"));
+    check(usable, `after ${tape} the page still offers a tape or a game of one's own`);
+  }
+  await page.close();
+}
+
+// Escape stops a replay, and so does a touch on the field; the page says
+// so, and the replay's trace is the start of the whole tape's, ended by a
+// quit.
+async function stoppedReplay(newPage, base, expected) {
+  for (const way of ["Escape", "a touch"]) {
+    await stoppedBy(newPage, base, expected, way);
+  }
+}
+
+async function stoppedBy(newPage, base, expected, way) {
+  const page = await newPage();
+  if (way === "a touch") await page.setViewport({ width: 900, height: 820, hasTouch: true });
+  await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
+  await statusWhen(page, /^Replaying/, LOAD_SECONDS);
+  await sleep(300);
+  if (way === "Escape") {
+    await page.keyboard.press("Escape");
+  } else {
+    const field = await (await page.$("#canvas")).boundingBox();
+    await page.touchscreen.tap(field.x + field.width / 2, field.y + field.height / 2);
+  }
+  await statusWhen(page, /The replay was stopped|ended/, REPLAY_SECONDS);
+  const trace = (await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']")).toString();
+  const shown = trace.slice(0, trace.trimEnd().lastIndexOf("\n") + 1);
+  const whole = expected.toString();
+  const wholeShown = whole.slice(0, whole.trimEnd().lastIndexOf("\n") + 1);
+  check(/"quit":true/.test(trace.slice(shown.length)) && shown.length < wholeShown.length &&
+        whole.startsWith(shown),
+        `${way} stops a replay: its trace is the start of the tape's, then a quit; ` +
+        `${shown.length} bytes before the quit, of ${expected.length}`);
+  await page.close();
+}
+
+// Keys pressed for a while on a page at play.
+async function play(page, ms) {
+  const keys = ["ArrowLeft", "Space", "ArrowUp", "KeyL", "ArrowRight", "Space"];
+  const end = Date.now() + ms;
+  for (let i = 0; Date.now() < end; i++) {
+    await page.keyboard.down(keys[i % keys.length]);
+    await sleep(150);
+    await page.keyboard.up(keys[i % keys.length]);
+  }
+}
+
+// The tape replays on the Linux runner to the trace the page kept with it.
+function replaysToKept(tape, kept, what) {
+  const name = what.replace(/\W+/g, "-");
+  fs.writeFileSync(path.join(outDir, name + ".tape"), tape);
+  fs.writeFileSync(path.join(outDir, name + ".json"), kept);
+  check(kept.length > 0 && !kept.toString().includes('"quit"'),
+        `${what}: a trace of a run under way was kept (${kept.toString().split("\n").length - 1} passes)`);
+  const expected = expectedOfCut(kept);
+  const replayed = linuxTrace(path.join(outDir, name + ".tape"));
+  check(replayed.equals(expected), `${what}: the Linux runner replays the tape to the trace the page ` +
+        "kept, then the quit of the pass the tape breaks off in; " + firstDifference(expected, replayed));
+}
+
+// Record, close the tab mid-run, open the page again: the previous run is
+// offered, and it replays on Linux to its kept trace.
+async function closedMidRun(newPage, base) {
+  const page = await newPage();
+  await page.goto(base + "?record&trace", { waitUntil: "load" });
+  await sleep(1000);
+  await play(page, RECORD_MS);
+  await sleep(KEEP_WAIT_MS);
+  await page.close();
+
+  const again = await newPage();
+  await again.goto(base + "?record&trace", { waitUntil: "load" });
+  await again.waitForSelector("#tape-status a[download='zodavezo.tape'][href^='blob:']");
+  await sleep(500);
+  await shoot(again, "previous-run");
+  const tape = await linkBytes(again, "#tape-status a[download='zodavezo.tape'][href^='blob:']");
+  const kept = await linkBytes(again, "#tape-status a[download='zodavezo-trace.json'][href^='blob:']");
+  replaysToKept(tape, kept, "a run closed mid-run and offered again");
+  await again.close();
+}
+
+// "Save tape" in the middle of a run, then its trace.
+async function savedMidRun(newPage, base) {
+  const page = await newPage();
+  await page.goto(base + "?record&trace", { waitUntil: "load" });
+  await sleep(1000);
+  await play(page, RECORD_MS);
+  const [tape, kept] = await page.evaluate(async () => {
+    // The links download; the test only reads what they hold.
+    window.addEventListener("click", (event) => event.preventDefault());
+    const saved = [];
+    for (const text of ["Save tape", "Save its trace"]) {
+      const a = [...document.querySelectorAll("#tape-status a")].find((link) => link.textContent === text);
+      a.click();
+      saved.push(Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    }
+    return saved;
+  });
+  replaysToKept(Buffer.from(tape), Buffer.from(kept), "Save tape in the middle of a run");
+  await page.close();
+}
+
+main().then(() => console.log(`${passed} passed, 0 failed`)).catch((error) => {
+  console.error("FAILED: " + error.message);
+  console.log(`${passed} passed, 1 failed`);
+  process.exit(1);
+});
