@@ -22,7 +22,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
+const { openSite, check, sleep, runChecks } = require("./page_support.cjs");
 const { serve } = require("./static_server.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
@@ -31,13 +31,6 @@ const LOAD_SECONDS = 60;    // the longest the page may take to load and answer
 const RECORD_MS = 3000;     // play before the recorded page is closed
 const KEEP_WAIT_MS = 2500;  // more than the page's keeping interval
 
-let passed = 0;
-function check(condition, what) {
-  if (!condition) throw new Error(what);
-  passed += 1;
-  console.log("ok: " + what.split(";")[0]);
-}
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The bad-tape table of tests/tape/bad_tape_test.cpp: each is refused with
 // this start of the message, by the page as by the native builds.
@@ -112,22 +105,13 @@ async function main() {
   fs.mkdirSync(path.join(root, "tapes"));
   fs.copyFileSync(linuxTape, path.join(root, "tapes", "linux-run.tape"));
   for (const [name, text] of BAD_TAPES) fs.writeFileSync(path.join(root, "tapes", name + ".tape"), text);
-  const server = await serve(root);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  const site = await openSite(root, ["--force-device-scale-factor=1"]);
+  const { browser, base } = site;
   // Another site: the page must not fetch from it.
   const elsewhere = await serve(root);
   let fetchedElsewhere = 0;
   elsewhere.on("request", () => (fetchedElsewhere += 1));
 
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    userDataDir: profile,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--force-device-scale-factor=1"],
-  });
   const errors = [];
   const newPage = async () => {
     const page = await browser.newPage();
@@ -146,10 +130,8 @@ async function main() {
     await savedMidRun(newPage, base);
     check(errors.length === 0, "no page errors throughout; " + errors.join("; "));
   } finally {
-    await browser.close();
-    server.close();
+    await site.close();
     elsewhere.close();
-    fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(root, { recursive: true, force: true });
   }
 }
@@ -317,8 +299,4 @@ async function savedMidRun(newPage, base) {
   await page.close();
 }
 
-main().then(() => console.log(`${passed} passed, 0 failed`)).catch((error) => {
-  console.error("FAILED: " + error.message);
-  console.log(`${passed} passed, 1 failed`);
-  process.exit(1);
-});
+runChecks(main);
