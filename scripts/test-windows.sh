@@ -46,10 +46,9 @@ windows_ctest() {
   (cd build-windows && ZODAVEZO_REFERENCE_SIM="$root/build/zodavezo-sim" timeout -k 30 3600 \
     ctest --output-on-failure -j "$JOBS" --timeout 600 --repeat until-pass:2) | tee "$run" || status=$?
   retried=$(passed_on_retry "$run")
-  if [[ -n $retried ]]; then
-    STEPS_NOTES+=("passed only on a retry: $retried")
-    echo "passed only on a retry: $retried"
-  fi
+  [[ -z $retried ]] || STEPS_NOTES+=("passed only on a retry: $retried")
+  # The step's line: CTest's count, and the retried tests.
+  echo "$(grep -m1 'tests passed' "$run")${retried:+; passed only on a retry: $retried}"
   return "$status"
 }
 step ctest windows_ctest || true
