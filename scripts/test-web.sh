@@ -3,7 +3,8 @@
 # under node through CTest; the node runner's traces against the Linux
 # runner's, byte for byte, over every scenario and about 200,000 passes of
 # generated play; the pictures of both runners (the browser's face is cut
-# down to the characters the game prints, and must draw the same pixels);
+# down to the characters the game prints, and must draw the same pixels),
+# and the README's clip as an animated picture, byte for byte;
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
 # run the Linux runner replays to the same trace; and the page on phones and
 # tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
@@ -80,6 +81,7 @@ step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure
 step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \
   build/zodavezo-sim "node build-web/zodavezo-sim.js" || true
 step pictures same_pictures || true
+step webp same_webp "$LOGS/webp" node build-web/zodavezo-sim.js || true
 step page page_test && step tape replayed_tape "$recorded" || true
 step touch touch_test && step touch-tape replayed_tape "$touched" || true
 step tapes tapes_test || true

@@ -2,7 +2,8 @@
 # Builds the Windows game (scripts/build-windows.sh) and tests it under Wine:
 # the unit tests and the end-to-end tests of the window through CTest, the
 # runner's traces against the Linux runner's, byte for byte, over every
-# scenario and about a million passes of generated play, and the installer.
+# scenario and about a million passes of generated play, the README's clip
+# as an animated picture, and the installer.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-windows/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit.
@@ -55,6 +56,8 @@ step ctest windows_ctest || true
 # Every scenario, then generated play until a million passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-1000000}" bash scripts/compare-traces.sh \
   build/zodavezo-sim "cmake/toolchains/wine-run.sh build-windows/zodavezo-sim.exe" || true
+step webp same_webp "$LOGS/webp" cmake/toolchains/wine-run.sh build-windows/zodavezo-sim.exe ||
+  true
 version=$(sed -n 's/^project(zodavezo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 step install timeout -k 30 900 bash tests/install/windows_install_test.sh \
   build-windows/zodavezo-"$version"-windows-x86_64.exe "$root/build-windows/install-test" "$version" ||

@@ -82,3 +82,16 @@ install_puppeteer() {
   fi
   echo "$PWD/$modules/node_modules"
 }
+
+# The README's clip (docs/clip.sim) written by another build's runner, byte
+# for byte the Linux runner's: the same frames, timing and libwebp encoding.
+# Paths are relative to the project's root, which Wine and node both read.
+same_webp() { # FOLDER RUNNER...
+  local work=$1
+  shift
+  mkdir -p "$work"
+  timeout -k 10 300 build/zodavezo-sim --webp "$work/linux.webp" docs/clip.sim >/dev/null &&
+    timeout -k 10 900 "$@" --webp "$work/other.webp" docs/clip.sim >/dev/null &&
+    cmp "$work/linux.webp" "$work/other.webp" || return 1
+  echo "the README's clip the same: $(stat -c %s "$work/other.webp") bytes"
+}
