@@ -11,7 +11,7 @@
   const TITLE_ROOM = 34;    // CSS px above the field for the title
   const TEXT_ROOM = 56;     // CSS px below it for the key help and the tape chooser
   const TEXT_GAP = 4;       // CSS px between two texts
-  const TOUCH_TEXT_TOP = 0.4;  // of the screen's height: where texts stand on a touch screen
+  const ENDED_TEXT_TOP = 0.4;  // of the screen's height: the texts over an ended game
   const SIDE_ROOM = 110;    // CSS px, the least width of a column of controls
   const BELOW_ROOM = 150;   // CSS px, the least height of the controls under the field
   const BELOW_MOST = 280;   // CSS px, the most height they take when there is more
@@ -21,7 +21,8 @@
 
   const canvas = document.getElementById("canvas");
   const title = document.querySelector("h1");
-  const texts = ["keys", "ended", "tapes", "tape-status"]
+  const ended = document.getElementById("ended");
+  const texts = ["keys", "ended", "tape-status", "tapes"]
     .map((id) => document.getElementById(id)).filter((text) => text !== null);
   const pads = [document.getElementById("pad-left"), document.getElementById("pad-right")];
 
@@ -79,13 +80,23 @@
     canvas.style.imageRendering = rendering;
     canvas.dataset.layout = mode;
     title.style.top = Math.max(0, top - TITLE_ROOM + 4) + "px";
-    stackTexts(mode === "text" ? top + fieldHeight + 8 : Math.round(height * TOUCH_TEXT_TOP));
+    // The texts never cover a game under way: under the field, or in the
+    // left column between its two rows of controls. Over an ended game
+    // (the controls gone) they stand in the middle.
+    if (mode === "text" || mode === "below") {
+      stackTexts(top + fieldHeight + 8, 0, width);
+    } else if (!ended.hidden) {
+      stackTexts(Math.round(height * ENDED_TEXT_TOP), 0, width);
+    } else {
+      stackTexts(pads[0].firstElementChild.getBoundingClientRect().bottom + 8, 0, left);
+    }
   }
 
-  // The texts one under the other from `top`, the ones shown only.
-  function stackTexts(top) {
+  // The texts one under the other from `top` in the column [left, left +
+  // width), the ones shown only.
+  function stackTexts(top, left, width) {
     for (const text of texts) {
-      text.style.top = top + "px";
+      Object.assign(text.style, { left: left + "px", top: top + "px", width: width + "px" });
       if (text.offsetHeight > 0) top += text.offsetHeight + TEXT_GAP;
     }
   }

@@ -257,7 +257,7 @@
       const parts = (file) => values.filter((chunk) => chunk.run === last && chunk.file === file)
         .map((chunk) => chunk.bytes);
       if (parts("tape").length === 0) return;
-      previous.append(document.createElement("br"), "The previous run: ",
+      previous.append(" — the previous run: ",
                       link("Save its tape", URL.createObjectURL(new Blob(parts("tape"))), TAPE_NAME));
       if (parts("trace").length > 0) {
         previous.append(" · ", link("Save its trace",
@@ -274,7 +274,7 @@
     const ended = Module.onExit;
     Module.onExit = (code) => {
       // The page's own links offer this run's files now.
-      if (previous.firstChild) previous.firstChild.remove();
+      if (previous.firstChild) previous.firstChild.textContent = "The previous run: ";
       say(previous);
       keep();
       ended(code);

@@ -41,7 +41,7 @@ const BAD_TAPES = [
   ["future-version", "zodavezo-tape 2\nseed 1\nw\n", "1: the tape is of version 2, newer"],
   ["no-seed", "zodavezo-tape 1\nseed -1\n", "2: the second line must be \"seed N\""],
   ["cut-within-a-line", HEADER + "w\np c100", "4: the tape ends within this line"],
-  ["unknown-item", HEADER + "w\np q1\n", "4: unknown item \"q1\""],
+  ["unknown-item", HEADER + "w\np q1\n", "4: unknown item 'q1'"],
   ["two-spaces", HEADER + "w\np  c1\n", "4: words are separated by one space"],
   ["unknown-record", HEADER + "w\nz\n", "4: a record starts with w or p"],
   ["clock-past-the-floats", HEADER + "w\np c2139095040\n", "4: a clock step leads"],
