@@ -79,10 +79,17 @@ async function linkBytes(page, selector) {
 const linuxTrace = (tape) => execFileSync(sim, ["--tape", tape], { maxBuffer: 1 << 30 });
 
 // What the Linux runner prints of a tape cut between two passes: the
-// trace kept with it, then the quit of the pass the tape breaks off in.
+// trace kept with it, then the quit of the pass the tape breaks off in. A
+// dead pass ends with the menu's clock check, whose reading is the first
+// item of the next tape line: a tape cut after a dead pass breaks off in
+// that pass, whose trace line the page kept already.
 function expectedOfCut(kept) {
   const lines = kept.toString().trimEnd().split("\n");
   const last = JSON.parse(lines[lines.length - 1]);
+  if (last.phase === "dead") {
+    const before = lines.slice(0, -1).map((line) => line + "\n").join("");
+    return Buffer.from(before + `{"quit":true,"pass":${last.pass}}\n`);
+  }
   return Buffer.concat([kept, Buffer.from(`{"quit":true,"pass":${last.pass + 1}}\n`)]);
 }
 
