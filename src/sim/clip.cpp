@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <string_view>
 
 #include "rules/field.h"
 #include "rules/number_text.h"
+#include "rules/numbers.h"
 
 namespace zodavezo {
 namespace {
@@ -25,9 +25,9 @@ void Clip::Start(double clock) {
 
 int64_t Clip::ClipMs(double clock) const {
   const double seconds = std::min(clock - start_clock_, range_.to) - range_.from;
-  // nearbyint rounds ties to even in the default rounding mode.
-  const double ms = std::nearbyint(seconds * kMsPerSecond);
-  return static_cast<int64_t>(std::clamp(ms, 0.0, kLongestMs));
+  // Clamped to whole numbers first, so rounding (ties to even) cannot leave
+  // the range.
+  return RoundToInt(std::clamp(seconds * kMsPerSecond, 0.0, kLongestMs));
 }
 
 void Clip::AfterPass(double clock, LazyFrame& frame) {

@@ -1,10 +1,12 @@
 #include "sim/tape_run.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/canvas.h"
 #include "run/game.h"
+#include "run/pass_loop.h"
 #include "sim/clip.h"
 #include "sim/lazy_frame.h"
 #include "sim/runner.h"
@@ -23,6 +25,30 @@ constexpr char kTraceWriteError[] = "cannot write the trace to standard output";
 class NoFrame : public FrameDrawer {
  public:
   void DrawFrame(const GameState&) override {}
+};
+
+// The trace, and the clip's frames chosen from the same passes. A replay
+// has read no clock by its start line (it shows 0), so the clip's time 0 is
+// the first pass's clock.
+class ClippedTracer : public PassWatcher {
+ public:
+  ClippedTracer(Tracer& tracer, Clip& clip, LazyFrame& frame, const ReplayingPlatform& platform)
+      : tracer_(tracer), clip_(clip), frame_(frame), platform_(platform) {}
+
+  bool AfterPass(int64_t pass, const Game& game) override {
+    if (!tracer_.AfterPass(pass, game)) return false;
+    if (pass == 0) return true;
+    if (pass == 1) clip_.Start(platform_.last_reading());
+    clip_.AfterPass(platform_.last_reading(), frame_);
+    return true;
+  }
+  void AtQuit(int64_t pass) override { tracer_.AtQuit(pass); }
+
+ private:
+  Tracer& tracer_;
+  Clip& clip_;
+  LazyFrame& frame_;
+  const ReplayingPlatform& platform_;
 };
 
 }  // namespace
@@ -47,20 +73,15 @@ int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error, Clip* 
     NoFrame no_frame;
     LazyFrame frame(canvas, platform);
     Game game(platform, canvas, clip != nullptr ? static_cast<FrameDrawer*>(&frame) : &no_frame);
-    // PlayTraced asks for the clock once for every line it writes, the start
-    // line first: the clip follows the passes there. A replay has read no
-    // clock by its start line (it shows 0), so the clip's time 0 is the
-    // first pass's clock.
-    int64_t lines = 0;
-    const auto line_clock = [&] {
-      const double clock = platform.last_reading();
-      if (clip != nullptr && lines++ > 0) {
-        if (lines == 2) clip->Start(clock);
-        clip->AfterPass(clock, frame);
-      }
-      return clock;
-    };
-    written = PlayTraced(game, line_clock, trace);
+    const std::function<double()> line_clock = [&] { return platform.last_reading(); };
+    Tracer tracer(line_clock, trace);
+    if (clip != nullptr) {
+      ClippedTracer clipped(tracer, *clip, frame, platform);
+      PlayPasses(game, &clipped);
+    } else {
+      PlayPasses(game, &tracer);
+    }
+    written = !trace.failed();
     if (clip != nullptr && written) clip->End(platform.last_reading(), frame);
   } catch (const TapeError& mismatch) {
     trace.Flush();

@@ -2,28 +2,15 @@
 
 #include <cstdint>
 
-#include "run/pass_loop.h"
-
 namespace zodavezo {
-namespace {
 
-class Tracer : public PassWatcher {
- public:
-  Tracer(const std::function<double()>& clock, TraceWriter& trace) : clock_(clock), trace_(trace) {}
+bool Tracer::AfterPass(int64_t pass, const Game& game) {
+  const std::string_view phase = pass == 0 ? "start" : PhaseName(game.phase());
+  trace_.WriteState(pass, phase, clock_(), game.state(), game.pacing());
+  return !trace_.failed();
+}
 
-  bool AfterPass(int64_t pass, const Game& game) override {
-    const std::string_view phase = pass == 0 ? "start" : PhaseName(game.phase());
-    trace_.WriteState(pass, phase, clock_(), game.state(), game.pacing());
-    return !trace_.failed();
-  }
-  void AtQuit(int64_t pass) override { trace_.WriteQuit(pass); }
-
- private:
-  const std::function<double()>& clock_;
-  TraceWriter& trace_;
-};
-
-}  // namespace
+void Tracer::AtQuit(int64_t pass) { trace_.WriteQuit(pass); }
 
 bool PlayTraced(Game& game, const std::function<double()>& clock, TraceWriter& trace) {
   Tracer tracer(clock, trace);

@@ -11,9 +11,25 @@
 #include <functional>
 
 #include "run/game.h"
+#include "run/pass_loop.h"
 #include "trace/trace.h"
 
 namespace zodavezo {
+
+// Writes a game's trace as it plays: the watcher PlayTraced plays with, for a
+// caller that watches the passes for more than the trace.
+class Tracer : public PassWatcher {
+ public:
+  // `clock` gives each line's clock; it must outlive the tracer.
+  Tracer(const std::function<double()>& clock, TraceWriter& trace) : clock_(clock), trace_(trace) {}
+
+  bool AfterPass(int64_t pass, const Game& game) override;
+  void AtQuit(int64_t pass) override;
+
+ private:
+  const std::function<double()>& clock_;
+  TraceWriter& trace_;
+};
 
 // `clock` gives each line's clock: the last reading the game got. Returns
 // false as soon as a trace line cannot be written: no pass runs after that.
