@@ -46,7 +46,8 @@ bool IsInvisibleDriver(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy";
 }
 
-// SDL's name of its Wayland video driver.
+// SDL's names of its X11 and Wayland video drivers.
+constexpr char kX11Driver[] = "x11";
 constexpr std::string_view kWaylandDriver = "wayland";
 
 // The video drivers the user asked for in SDL_VIDEODRIVER, a comma-separated
@@ -90,7 +91,7 @@ std::string NoDisplayMessage(std::string_view fallback_driver) {
 // False when Wayland was all that was asked for.
 bool LeaveOutWayland(const std::vector<std::string>& asked) {
   std::string others;
-  for (const std::string& name : asked.empty() ? std::vector<std::string>{"x11"} : asked) {
+  for (const std::string& name : asked.empty() ? std::vector<std::string>{kX11Driver} : asked) {
     if (SameDriver(name, kWaylandDriver)) continue;
     if (!others.empty()) others += ',';
     others += name;

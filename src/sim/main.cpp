@@ -43,9 +43,9 @@ using zodavezo::ReadPlainDecimal;
 constexpr char kUsage[] =
     "usage: zodavezo-sim [PICTURE] SCRIPT       (a file path, or - for standard input)\n"
     "       zodavezo-sim [PICTURE] --tape FILE  (replays a recorded run)\n"
+    "       zodavezo-sim --version              (prints the version and exits)\n"
     "PICTURE: --webp OUT.webp [--from S] [--to S]  also writes the run as an animated WebP,\n"
-    "         from and to S seconds of the game's clock since the run began\n"
-    "       zodavezo-sim --version              (prints the version)\n";
+    "         from and to S seconds of the game's clock since the run began\n";
 
 struct Options {
   std::string script;  // a script's path, or - for standard input
