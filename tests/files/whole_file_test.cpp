@@ -163,7 +163,7 @@ TEST(WholeFile, LandsWholeOrLeavesTheFolderAsItWas) {
          fs::create_symlink("a.png", f / "b.png");
          return f / "a.png";
        },
-       "", "symbolic links"},
+       "", "link"},  // the C library names the loop in its own words
 #ifndef __EMSCRIPTEN__
       // Under node the program has no processes, users or limits of its own.
       {"unwritable folder",
