@@ -9,13 +9,14 @@
 #   BUILD_DIR=/tmp/b bash scripts/bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/jobs.sh
 
 repetitions=${REPETITIONS:-9}
 build=${BUILD_DIR:-build-bench}
 
 bash scripts/setup.sh play test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_BENCH=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target zodavezo_bench zodavezo_present_bench zodavezo-sim >&2
+cmake --build "$build" -j "$JOBS" --target zodavezo_bench zodavezo_present_bench zodavezo-sim >&2
 
 out=$(mktemp -d)
 xvfb_pid=""

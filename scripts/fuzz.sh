@@ -21,13 +21,13 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 targets=${2:-play script tape}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-jobs=${JOBS:-$(nproc)}
+source scripts/lib/jobs.sh
 
 bash scripts/setup.sh play fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZODAVEZO_FUZZ=ON -DZODAVEZO_WERROR=ON -DZODAVEZO_TESTS=OFF -DZODAVEZO_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target zodavezo-fuzz-play zodavezo-fuzz-script \
+cmake --build "$build" -j "$JOBS" --target zodavezo-fuzz-play zodavezo-fuzz-script \
   zodavezo-fuzz-tape zodavezo-fuzz-seed zodavezo-fuzz-tape-seed
 
 mkdir -p "$build/corpus/play" "$build/corpus/script" "$build/corpus/tape" "$build/artifacts"

@@ -4,8 +4,9 @@
 # (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/jobs.sh
 
 bash scripts/setup.sh play
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODAVEZO_TESTS=OFF -DZODAVEZO_BENCH=OFF
-cmake --build build -j "${JOBS:-$(nproc)}" --target zodavezo
+cmake --build build -j "$JOBS" --target zodavezo
 exec ./build/zodavezo

@@ -9,12 +9,13 @@
 #   BUILD_DIR=/tmp/b bash scripts/play_bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/jobs.sh
 
 seconds=${1:-60}
 build=${BUILD_DIR:-build-bench}
 
 bash scripts/setup.sh play test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZODAVEZO_BENCH=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target zodavezo_play_bench >&2
+cmake --build "$build" -j "$JOBS" --target zodavezo_play_bench >&2
 
 exec /usr/bin/python3 bench/play_bench.py "$build/bench/zodavezo_play_bench" "$seconds"

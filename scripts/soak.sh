@@ -14,11 +14,11 @@ cd "$(dirname "$0")/.."
 
 minutes=${1:-10}
 build=${SOAK_BUILD_DIR:-build}
-jobs=${JOBS:-$(nproc)}
+source scripts/lib/jobs.sh
 
 bash scripts/setup.sh play test
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target zodavezo
+cmake --build "$build" -j "$JOBS" --target zodavezo
 ZODAVEZO_SOAK_SECONDS=$((minutes * 60)) /usr/bin/python3 tests/e2e/test_soak.py "$build/zodavezo"

@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh all
 
-jobs=${JOBS:-$(nproc)}
+source scripts/lib/jobs.sh
+jobs=$JOBS
 failed=()
 stage() { # NAME COMMAND...: runs the command, noting NAME if it fails
   local name=$1

@@ -20,8 +20,8 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 CACHE=${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
-# The one rule of every build script: JOBS, or one job per core.
-JOBS=${JOBS:-$(nproc)}
+# shellcheck source=../lib/jobs.sh
+source "$ROOT/scripts/lib/jobs.sh"
 QUIET=0
 _deps_lib=${BASH_SOURCE[0]}
 

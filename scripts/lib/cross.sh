@@ -3,8 +3,7 @@
 # scripts (build-windows.sh, build-web.sh) and of their test scripts
 # (test-windows.sh, test-web.sh, bench-web.sh).
 
-# The one rule of every build script: JOBS, or one job per core.
-JOBS=${JOBS:-$(nproc)}
+source scripts/lib/jobs.sh
 
 # Runs a step of BUILD's build with both output streams (Ninja writes the
 # compiler's errors to standard output) appended to BUILD/build.log; when it

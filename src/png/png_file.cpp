@@ -2,11 +2,11 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "files/whole_file.h"
 #include "platform/canvas.h"
 
 namespace zodavezo {
@@ -28,28 +28,42 @@ std::vector<uint8_t> RgbBytes(const Canvas& canvas) {
   return bytes;
 }
 
-}  // namespace
-
-bool WritePng(const Canvas& canvas, const std::string& path, std::string* error) {
-  const std::vector<uint8_t> bytes = RgbBytes(canvas);
+// The picture as the bytes of an 8-bit RGB PNG file. False, with libpng's
+// message in `error`, when it cannot be encoded.
+bool EncodePng(const Canvas& canvas, std::vector<uint8_t>* png, std::string* error) {
+  const std::vector<uint8_t> rgb = RgbBytes(canvas);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = kFieldWidth;
   image.height = kFieldHeight;
   image.format = PNG_FORMAT_RGB;
-  errno = 0;
-  if (png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), kFieldWidth * kBytesPerPixel,
-                              nullptr) != 0) {
-    return true;
+  constexpr png_int_32 kRowBytes = kFieldWidth * kBytesPerPixel;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kRowBytes, nullptr) != 0) {
+    png->resize(size);
+    if (png_image_write_to_memory(&image, png->data(), &size, 0, rgb.data(), kRowBytes, nullptr) !=
+        0) {
+      png->resize(size);
+      return true;
+    }
   }
-  // libpng's message says what failed; errno says why when the file itself
-  // could not be opened or written.
-  std::string reason = image.message;
-  if (errno != 0) reason += std::string(" (") + std::strerror(errno) + ")";
-  *error = "cannot write the picture to " + path + ": " + reason;
+  *error = image.message;
   png_image_free(&image);
   return false;
+}
+
+}  // namespace
+
+bool WritePng(const Canvas& canvas, const std::string& path, std::string* error) {
+  std::vector<uint8_t> png;
+  std::string reason;
+  if (!EncodePng(canvas, &png, &reason) || !WriteWholeFile(path, png.data(), png.size(), &reason)) {
+    *error = "cannot write the picture to " + path + ": " + reason;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zodavezo

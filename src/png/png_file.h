@@ -1,4 +1,5 @@
-// Saving the picture as a PNG file (libpng), for snapshots and tests.
+// Saving the picture as a PNG file (libpng), for snapshots and tests: written
+// whole or not at all (files/whole_file.h).
 #pragma once
 
 #include <string>

@@ -5,8 +5,8 @@
 // into a quit request, which would end the game as if the player had closed
 // it. Both give way to the game's message and status here.
 //
-//   EndGameOnLostDisplay(window);     // once, after the window is made
-//   EndGameIfDisplayLost(window);     // on every quit or close request
+//   WatchForLostX11Display(window);            // once, after the window is made
+//   EndGameIfWaylandConnectionBroken(window);  // on every quit or close request
 #pragma once
 
 struct SDL_Window;
@@ -22,11 +22,11 @@ inline constexpr int kExitDisplayLost = 1;
 // drivers. The handler is Xlib's, so it holds for the whole process, and so
 // does ignoring SIGPIPE, which this needs: a dead server must not kill the
 // game by signal before the handler runs.
-void EndGameOnLostDisplay(SDL_Window* window);
+void WatchForLostX11Display(SDL_Window* window);
 
 // When `window` is on a Wayland display whose connection has failed, ends
-// the program at once the same way. Nothing otherwise: the request was the
-// player's (or the desktop's) and the game ends as asked.
-void EndGameIfDisplayLost(SDL_Window* window);
+// the program at once the same way, now: a quit request may be the sign. Nothing otherwise: the
+// request was the player's (or the desktop's) and the game ends as asked.
+void EndGameIfWaylandConnectionBroken(SDL_Window* window);
 
 }  // namespace zodavezo

@@ -32,6 +32,7 @@
 #include "trace/clock_keeping_platform.h"
 #include "trace/trace.h"
 #include "trace/traced_play.h"
+#include "zodavezo_version.h"
 
 namespace {
 
@@ -165,6 +166,10 @@ int main(int argc, char* argv[]) {
   }
   if (parsed.options.help) {
     std::fputs(zodavezo::kUsage, stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("zodavezo %s\n", zodavezo::kVersion);
     return 0;
   }
   try {

@@ -4,8 +4,8 @@
 
 namespace zodavezo {
 
-void EndGameOnLostDisplay(SDL_Window*) {}
+void WatchForLostX11Display(SDL_Window*) {}
 
-void EndGameIfDisplayLost(SDL_Window*) {}
+void EndGameIfWaylandConnectionBroken(SDL_Window*) {}
 
 }  // namespace zodavezo

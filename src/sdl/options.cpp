@@ -24,6 +24,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
     if (arg == "--fullscreen") {
       options.fullscreen = true;
       continue;

@@ -5,6 +5,7 @@
 //   zodavezo --replay FILE   shows a recorded run in the window
 //   zodavezo --fullscreen    starts on the whole screen (F11 or Alt+Enter toggle)
 //   zodavezo --scale N       starts in a window N times the field's size
+//   zodavezo --version       prints the version and exits
 //
 //   const ParsedOptions parsed = ParseOptions({argv + 1, argv + argc});
 //   if (!parsed.error.empty()) { print parsed.error and kUsage; exit 2 }
@@ -22,7 +23,9 @@ inline constexpr char kUsage[] =
     "  --scale N      start in a window N times 794 x 600 (N a whole number 1-8)\n"
     "  --record FILE  record the run on a tape (to attach to a bug report)\n"
     "  --trace FILE   write the state after every pass, as zodavezo-sim prints it\n"
-    "  --replay FILE  show a recorded run; Escape or closing the window stops it\n";
+    "  --replay FILE  show a recorded run; Escape or closing the window stops it\n"
+    "  --help         print this and exit\n"
+    "  --version      print the version and exit\n";
 
 inline constexpr int kMaxScale = 8;
 // kUsage above names the largest scale in its text.
@@ -33,8 +36,9 @@ struct Options {
   std::string trace;
   std::string replay;
   bool fullscreen = false;
-  int scale = 0;      // 1 to kMaxScale; 0 when not given (the system's own)
-  bool help = false;  // --help: print the usage and exit 0
+  int scale = 0;         // 1 to kMaxScale; 0 when not given (the system's own)
+  bool help = false;     // --help: print the usage and exit 0
+  bool version = false;  // --version: print the version and exit 0
 };
 
 struct ParsedOptions {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "rules/field.h"
@@ -46,19 +47,32 @@ bool IsInvisibleDriver(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy";
 }
 
-// Whether SDL_VIDEODRIVER (a comma-separated list) names the driver.
-bool UserAskedForDriver(std::string_view driver) {
+// SDL's names of its X11 and Wayland video drivers.
+constexpr char kX11Driver[] = "x11";
+constexpr std::string_view kWaylandDriver = "wayland";
+
+// The video drivers the user asked for in SDL_VIDEODRIVER, a comma-separated
+// list; none when it is unset or empty.
+std::vector<std::string> AskedDrivers() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked == nullptr) return false;
-  std::string_view names(asked);
+  std::vector<std::string> drivers;
+  std::string_view names(asked != nullptr ? asked : "");
   while (!names.empty()) {
     const size_t comma = std::min(names.find(','), names.size());
-    if (comma == driver.size() && SDL_strncasecmp(names.data(), driver.data(), comma) == 0) {
-      return true;
-    }
+    if (comma > 0) drivers.emplace_back(names.substr(0, comma));
     names.remove_prefix(std::min(comma + 1, names.size()));
   }
-  return false;
+  return drivers;
+}
+
+// Driver names as SDL compares them: without regard to case.
+bool SameDriver(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SDL_strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool UserAskedForDriver(const std::vector<std::string>& asked, std::string_view driver) {
+  return std::any_of(asked.begin(), asked.end(),
+                     [&](const std::string& name) { return SameDriver(name, driver); });
 }
 
 // Why SDL found no display, for the player: DISPLAY unset, or set to a
@@ -76,18 +90,12 @@ std::string NoDisplayMessage(std::string_view fallback_driver) {
 // offers no seat: the drivers SDL may try become the ones asked for (SDL's
 // own order when none were: X11 first, the rest invisible), less Wayland.
 // False when Wayland was all that was asked for.
-bool LeaveOutWayland() {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  std::string_view names(asked != nullptr ? asked : "x11");
+bool LeaveOutWayland(const std::vector<std::string>& asked) {
   std::string others;
-  while (!names.empty()) {
-    const size_t comma = std::min(names.find(','), names.size());
-    const std::string_view name = names.substr(0, comma);
-    if (!name.empty() && !(name.size() == 7 && SDL_strncasecmp(name.data(), "wayland", 7) == 0)) {
-      if (!others.empty()) others += ',';
-      others.append(name);
-    }
-    names.remove_prefix(std::min(comma + 1, names.size()));
+  for (const std::string& name : asked.empty() ? std::vector<std::string>{kX11Driver} : asked) {
+    if (SameDriver(name, kWaylandDriver)) continue;
+    if (!others.empty()) others += ',';
+    others += name;
   }
   if (others.empty()) return false;
   // Over the environment's SDL_VIDEODRIVER, which a plain hint would not be.
@@ -158,8 +166,9 @@ struct SdlPlatform::Window {
   // Starts SDL's video on a display someone can see, and its gamepads where
   // it has them. False with `error` set otherwise.
   bool StartVideo(std::string* error) {
+    const std::vector<std::string> asked = AskedDrivers();
     const std::string seat_problem = WaylandSeatProblem();
-    if (!seat_problem.empty() && !LeaveOutWayland()) {
+    if (!seat_problem.empty() && !LeaveOutWayland(asked)) {
       *error = seat_problem;
       return false;
     }
@@ -170,7 +179,7 @@ struct SdlPlatform::Window {
     }
     video_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && IsInvisibleDriver(driver) && !UserAskedForDriver(driver)) {
+    if (driver != nullptr && IsInvisibleDriver(driver) && !UserAskedForDriver(asked, driver)) {
       *error = NoDisplayMessage(driver);
       return false;
     }
@@ -212,7 +221,7 @@ struct SdlPlatform::Window {
       presenter = TexturePresenter::Create(window, error);
       if (presenter == nullptr) return false;
     }
-    EndGameOnLostDisplay(window);
+    WatchForLostX11Display(window);
     SetIcon(icon, icon_size);
     if (path == PresentPath::kWindowSurface) {
       if (SDL_GetWindowSurface(window) == nullptr) {
@@ -365,12 +374,12 @@ bool SdlPlatform::NextEvent(std::vector<Event>* events) {
   switch (sdl_event.type) {
     case SDL_QUIT:
       // A lost Wayland compositor comes as a quit request too.
-      EndGameIfDisplayLost(window_->window);
+      EndGameIfWaylandConnectionBroken(window_->window);
       event.kind = Event::Kind::kClose;
       break;
     case SDL_WINDOWEVENT:
       if (sdl_event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        EndGameIfDisplayLost(window_->window);
+        EndGameIfWaylandConnectionBroken(window_->window);
         event.kind = Event::Kind::kClose;
       }
       if (sdl_event.window.event == SDL_WINDOWEVENT_EXPOSED) event.kind = Event::Kind::kExpose;

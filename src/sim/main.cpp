@@ -4,12 +4,13 @@
 // zodavezo-sim --tape FILE replays a recorded run and prints its trace.
 // With --webp OUT.webp either also writes the run as an animated picture
 // (sim/clip.h says how its frames are chosen and timed), cut to the game's
-// clock by --from S and --to S.
+// clock by --from S and --to S. zodavezo-sim --version prints the version.
 //
-// Exit status: 0 when the script ran to its end or the game quit, 1 when it
-// could not run on (no font, a snapshot or the picture not written), 2 when
-// the command line or the script could not be read or did not pass its check
-// (or the tape did not read, or did not fit the game).
+// Exit status: 0 when the script ran to its end or the game quit (or the
+// version was printed), 1 when it could not run on or its output could not be
+// written (no font, a snapshot, the animated picture or the trace not
+// written), 2 when the command line or the script could not be read or did
+// not pass its check (or the tape did not read, or did not fit the game).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "sim/script.h"
 #include "sim/tape_run.h"
 #include "trace/trace.h"
+#include "zodavezo_version.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ using zodavezo::ReadPlainDecimal;
 constexpr char kUsage[] =
     "usage: zodavezo-sim [PICTURE] SCRIPT       (a file path, or - for standard input)\n"
     "       zodavezo-sim [PICTURE] --tape FILE  (replays a recorded run)\n"
+    "       zodavezo-sim --version              (prints the version and exits)\n"
     "PICTURE: --webp OUT.webp [--from S] [--to S]  also writes the run as an animated WebP,\n"
     "         from and to S seconds of the game's clock since the run began\n";
 
@@ -51,6 +54,7 @@ struct Options {
   ClipRange range;
   bool from_given = false;
   bool to_given = false;
+  bool version = false;  // print the version and run nothing
 };
 
 // Reads the command line; false, with `error` set, when it does not read.
@@ -63,7 +67,9 @@ bool ReadOptions(int argc, char** argv, Options* options, std::string* error) {
       *error = std::string(word) + " needs a value";
       return false;
     }
-    if (word == "--tape" || word == "--webp") {
+    if (word == "--version") {
+      options->version = true;
+    } else if (word == "--tape" || word == "--webp") {
       std::string& value = word == "--tape" ? options->tape : options->webp;
       if (!value.empty()) {
         *error = std::string(word) + " is given twice";
@@ -92,6 +98,7 @@ bool ReadOptions(int argc, char** argv, Options* options, std::string* error) {
       options->script = word;
     }
   }
+  if (options->version) return true;
   if (options->script.empty() == options->tape.empty()) {
     *error = "give one script or one --tape";
     return false;
@@ -165,8 +172,7 @@ int RunScriptFile(const std::string& path, Clip* clip) {
   zodavezo::TraceWriter trace(stdout);
   int status = zodavezo::kExitOk;
   try {
-    status = clip != nullptr ? zodavezo::RunScript(parsed.script, trace, *clip, &error)
-                             : zodavezo::RunScript(parsed.script, trace, &error);
+    status = zodavezo::RunScript(parsed.script, trace, &error, clip);
   } catch (const std::exception& failure) {
     error = failure.what();
     status = zodavezo::kExitFailed;
@@ -182,6 +188,10 @@ int Main(int argc, char** argv) {
   if (!ReadOptions(argc, argv, &options, &error)) {
     std::fprintf(stderr, "zodavezo-sim: %s\n%s", error.c_str(), kUsage);
     return zodavezo::kExitBadScript;
+  }
+  if (options.version) {
+    std::printf("zodavezo-sim %s\n", zodavezo::kVersion);
+    return zodavezo::kExitOk;
   }
   // Refused before anything runs where this build cannot write the picture.
   std::unique_ptr<zodavezo::AnimationOut> out;

@@ -11,11 +11,10 @@
 #include "sim/lazy_frame.h"
 #include "tape/recording_platform.h"
 #include "text/freetype_font.h"
+#include "trace/clock_keeping_platform.h"
 
 namespace zodavezo {
 namespace {
-
-constexpr char kTraceWriteError[] = "cannot write the trace to standard output";
 
 // One run of a script: the platform, the picture and the game it drives.
 class ScriptRun {
@@ -27,6 +26,8 @@ class ScriptRun {
         platform_(script.seed, script.clock),
         recorder_(tape != nullptr ? std::make_unique<RecordingPlatform>(platform_, *tape)
                                   : nullptr),
+        clocked_(recorder_ != nullptr ? std::make_unique<ClockKeepingPlatform>(*recorder_)
+                                      : nullptr),
         canvas_(font),
         frame_(canvas_, platform_),
         game_(GamePlatform(), canvas_, &frame_),
@@ -123,19 +124,21 @@ class ScriptRun {
     return false;
   }
 
-  // The clock a trace line shows.
+  // The clock a trace line shows: the virtual clock, or in a recorded run
+  // the last reading the game got, as the game's own trace shows it.
   double LineClock() const {
-    return recorder_ != nullptr ? recorder_->last_reading() : platform_.clock();
+    return clocked_ != nullptr ? clocked_->last_reading() : platform_.clock();
   }
 
   Platform& GamePlatform() {
-    if (recorder_ != nullptr) return *recorder_;
+    if (clocked_ != nullptr) return *clocked_;
     return platform_;
   }
 
   const Script& script_;
   ScriptedPlatform platform_;
   std::unique_ptr<RecordingPlatform> recorder_;
+  std::unique_ptr<ClockKeepingPlatform> clocked_;  // over the recorder, when there is one
   Canvas canvas_;
   LazyFrame frame_;
   Game game_;
@@ -164,12 +167,8 @@ int RunScriptOn(const Script& script, TapeWriter* tape, Clip* clip, TraceWriter&
 
 }  // namespace
 
-int RunScript(const Script& script, TraceWriter& trace, std::string* error) {
-  return RunScriptOn(script, nullptr, nullptr, trace, error);
-}
-
-int RunScript(const Script& script, TraceWriter& trace, Clip& clip, std::string* error) {
-  return RunScriptOn(script, nullptr, &clip, trace, error);
+int RunScript(const Script& script, TraceWriter& trace, std::string* error, Clip* clip) {
+  return RunScriptOn(script, nullptr, clip, trace, error);
 }
 
 int RecordScript(const Script& script, TapeWriter& tape, TraceWriter& trace, std::string* error) {

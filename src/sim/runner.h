@@ -20,17 +20,20 @@ class Clip;
 
 // Exit statuses of the runner.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;     // no font, or a snapshot not written
+// No font, or a picture (a snapshot, the animated picture) or the trace not
+// written.
+inline constexpr int kExitFailed = 1;
 inline constexpr int kExitBadScript = 2;  // the script did not pass its check
+
+// What a run that cannot write its trace says, a script's or a tape's.
+inline constexpr char kTraceWriteError[] = "cannot write the trace to standard output";
 
 // Runs the whole script, or until the game quits (the quit line is then the
 // trace's last line and the rest of the script is skipped). Returns the
 // program's exit status; on failure sets `error` to the message. The trace is
-// flushed before returning.
-int RunScript(const Script& script, TraceWriter& trace, std::string* error);
-// The same, choosing the frames of `clip` from the passes as they run (the
-// caller writes it once the run has ended well).
-int RunScript(const Script& script, TraceWriter& trace, Clip& clip, std::string* error);
+// flushed before returning. With a clip, its frames are chosen from the
+// passes as they run (the caller writes it once the run has ended well).
+int RunScript(const Script& script, TraceWriter& trace, std::string* error, Clip* clip = nullptr);
 
 // The same run, recorded on `tape` through a RecordingPlatform, the way the
 // game records: the trace's clock is then the last reading the game got, as

@@ -1,7 +1,6 @@
 #include "sim/tape_run.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/canvas.h"
@@ -14,12 +13,11 @@
 #include "tape/tape_error.h"
 #include "tape/tape_reader.h"
 #include "text/freetype_font.h"
+#include "trace/clock_keeping_platform.h"
 #include "trace/traced_play.h"
 
 namespace zodavezo {
 namespace {
-
-constexpr char kTraceWriteError[] = "cannot write the trace to standard output";
 
 // The trace is the whole output of a headless replay: no picture is drawn.
 class NoFrame : public FrameDrawer {
@@ -32,7 +30,7 @@ class NoFrame : public FrameDrawer {
 // the first pass's clock.
 class ClippedTracer : public PassWatcher {
  public:
-  ClippedTracer(Tracer& tracer, Clip& clip, LazyFrame& frame, const ReplayingPlatform& platform)
+  ClippedTracer(Tracer& tracer, Clip& clip, LazyFrame& frame, const ClockKeepingPlatform& platform)
       : tracer_(tracer), clip_(clip), frame_(frame), platform_(platform) {}
 
   bool AfterPass(int64_t pass, const Game& game) override {
@@ -48,7 +46,7 @@ class ClippedTracer : public PassWatcher {
   Tracer& tracer_;
   Clip& clip_;
   LazyFrame& frame_;
-  const ReplayingPlatform& platform_;
+  const ClockKeepingPlatform& platform_;
 };
 
 }  // namespace
@@ -68,13 +66,13 @@ int RunTape(std::FILE* tape_file, TraceWriter& trace, std::string* error, Clip* 
   }
   bool written = false;
   try {
-    ReplayingPlatform platform(tape);
+    ReplayingPlatform replaying(tape);
+    ClockKeepingPlatform platform(replaying);
     Canvas canvas(*font);
     NoFrame no_frame;
     LazyFrame frame(canvas, platform);
     Game game(platform, canvas, clip != nullptr ? static_cast<FrameDrawer*>(&frame) : &no_frame);
-    const std::function<double()> line_clock = [&] { return platform.last_reading(); };
-    Tracer tracer(line_clock, trace);
+    Tracer tracer([&] { return platform.last_reading(); }, trace);
     if (clip != nullptr) {
       ClippedTracer clipped(tracer, *clip, frame, platform);
       PlayPasses(game, &clipped);

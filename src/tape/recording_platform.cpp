@@ -19,7 +19,6 @@ float RecordingPlatform::ClockSeconds() {
   const float reading = real_.ClockSeconds();
   stretch_.clock.push_back(reading);
   written_ = false;
-  last_reading_ = reading;
   return reading;
 }
 

@@ -45,10 +45,6 @@ class RecordingPlatform : public Platform {
   void Refresh(const Canvas& canvas) override { real_.Refresh(canvas); }
   void SetEventHandler(EventHandler* handler) override;
 
-  // The last clock reading the game got (0 before the first): what a trace
-  // of the recorded run shows as its clock.
-  double last_reading() const { return last_reading_; }
-
  private:
   // Sees each event on its way to the game's handler.
   class EventTap : public EventHandler {
@@ -89,7 +85,6 @@ class RecordingPlatform : public Platform {
   TapeRecord stretch_;   // the inputs of the stretch under way
   bool written_ = true;  // stretch_ holds nothing unwritten
   PumpNesting pumps_;
-  double last_reading_ = 0;
 };
 
 }  // namespace zodavezo

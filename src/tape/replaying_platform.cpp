@@ -72,12 +72,14 @@ float ReplayingPlatform::ClockSeconds() {
   const TapeRecord& record = Current();
   if (readings_used_ >= record.clock.size()) OutOfInput("clock readings");
   const float reading = record.clock[readings_used_++];
-  if (!paced_ && window_ != nullptr) {
-    paced_ = true;
-    pace_origin_ = window_->ClockSeconds();
-    first_reading_ = reading;
+  if (window_ != nullptr) {
+    if (!paced_) {
+      paced_ = true;
+      pace_origin_ = window_->ClockSeconds();
+      first_reading_ = reading;
+    }
+    reading_due_ = pace_origin_ + (reading - first_reading_);
   }
-  last_reading_ = reading;
   return reading;
 }
 
@@ -97,7 +99,7 @@ void ReplayingPlatform::Sleep(int32_t ms) {
   if (window_ == nullptr) return;
   // As long after the tape's first reading as the recorded run slept after
   // its last one: a replay that falls behind catches up, one ahead waits.
-  if (paced_) WaitWindowUntil(pace_origin_ + (last_reading_ - first_reading_) + ms / 1000.0);
+  if (paced_) WaitWindowUntil(reading_due_ + ms / 1000.0);
 }
 
 void ReplayingPlatform::WaitWindowUntil(double due) {

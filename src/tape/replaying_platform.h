@@ -46,10 +46,6 @@ class ReplayingPlatform : public Platform {
   void Refresh(const Canvas& canvas) override;
   void SetEventHandler(EventHandler* handler) override { handler_ = handler; }
 
-  // The last clock reading the game got (0 before the first), as the
-  // recording's trace shows it.
-  double last_reading() const { return last_reading_; }
-
  private:
   // The window's events during a replay: Escape and the close request end
   // it, other keys do nothing.
@@ -93,11 +89,13 @@ class ReplayingPlatform : public Platform {
   std::vector<bool> delivered_;
   PumpNesting pumps_;
 
-  double last_reading_ = 0;
   bool paced_ = false;        // the pace's origin is set
   double pace_origin_ = 0;    // the window's clock at the tape's first reading
   double first_reading_ = 0;  // the tape's first clock reading
-  double last_sleep_ = 0;     // the window's clock when the replay last slept
+  // The window's clock at which the recorded run took the reading the game
+  // got last: a sleep lasts from there.
+  double reading_due_ = 0;
+  double last_sleep_ = 0;  // the window's clock when the replay last slept
 };
 
 }  // namespace zodavezo

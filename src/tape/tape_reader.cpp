@@ -53,20 +53,23 @@ TapeReader::LineRead TapeReader::ReadLine() {
 }
 
 bool TapeReader::ReadHeader() {
-  const std::string expected = std::string(kTapeMagic) + " " + std::to_string(kTapeVersion);
   LineRead read = ReadLine();
   if (read == LineRead::kFault) return false;
   if (read == LineRead::kEnd) return Fail("the tape is empty");
-  if (line_ != expected) {
-    const std::string magic = std::string(kTapeMagic) + " ";
-    int version = 0;
-    if (line_.starts_with(magic) &&
-        ParseWhole(std::string_view(line_).substr(magic.size()), &version) &&
-        version > kTapeVersion) {
-      return Fail("the tape is of version " + std::to_string(version) +
-                  ", newer than this program reads (" + std::to_string(kTapeVersion) + ")");
-    }
-    return Fail("not a zodavezo tape: the first line must be \"" + expected + "\"");
+  const std::string magic = std::string(kTapeMagic) + " ";
+  const std::string_view number =
+      line_.starts_with(magic) ? std::string_view(line_).substr(magic.size()) : "";
+  if (number.empty() || number.front() == '0' ||
+      number.find_first_not_of("0123456789") != std::string_view::npos) {
+    return Fail("not a zodavezo tape: the first line must be \"" + magic + "N\", N from 1 to " +
+                std::to_string(kTapeVersion));
+  }
+  // A number too large for an int is a version from far in the future.
+  int version = 0;
+  if (!ParseWhole(number, &version) || version > kTapeVersion) {
+    return Fail("the tape was written by a newer version of the game (tape version " +
+                std::string(number) + "; this program reads versions 1 to " +
+                std::to_string(kTapeVersion) + ")");
   }
   read = ReadLine();
   if (read == LineRead::kFault) return false;

@@ -9,9 +9,13 @@
 
 namespace zodavezo {
 
-// The tape's first line names its format; a reader refuses other versions.
+// The tape's first line names its format and its version: the version that
+// brought the newest item a tape of this program can hold (docs/tape.md).
+// The reader takes every version from 1 to this one and refuses a newer one.
+//   1  the window's start-up wait and passes: c, k, s, e, x
+//   2  the window hidden: h
 inline constexpr char kTapeMagic[] = "zodavezo-tape";
-inline constexpr int kTapeVersion = 1;
+inline constexpr int kTapeVersion = 2;
 
 // Limits that keep a hostile tape from costing unbounded memory. A real pass
 // holds a few clock readings, four polls and a handful of events.

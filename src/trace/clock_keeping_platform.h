@@ -1,6 +1,8 @@
 // ClockKeepingPlatform: a platform that forwards every call to the one it
 // wraps and keeps the last clock reading the game got, which a trace shows
-// as each line's clock.
+// as each line's clock. It is the one keeper of that reading: the game's
+// trace wraps the window (recorded or replaying) in it, and the runner wraps
+// a recorder or a replay the same way.
 //
 //   ClockKeepingPlatform clocked(window);
 //   Game game(clocked, canvas);

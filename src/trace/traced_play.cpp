@@ -1,6 +1,7 @@
 #include "trace/traced_play.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace zodavezo {
 
@@ -12,8 +13,8 @@ bool Tracer::AfterPass(int64_t pass, const Game& game) {
 
 void Tracer::AtQuit(int64_t pass) { trace_.WriteQuit(pass); }
 
-bool PlayTraced(Game& game, const std::function<double()>& clock, TraceWriter& trace) {
-  Tracer tracer(clock, trace);
+bool PlayTraced(Game& game, std::function<double()> clock, TraceWriter& trace) {
+  Tracer tracer(std::move(clock), trace);
   PlayPasses(game, &tracer);
   return !trace.failed();
 }

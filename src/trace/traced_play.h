@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "run/game.h"
 #include "run/pass_loop.h"
@@ -20,19 +21,21 @@ namespace zodavezo {
 // caller that watches the passes for more than the trace.
 class Tracer : public PassWatcher {
  public:
-  // `clock` gives each line's clock; it must outlive the tracer.
-  Tracer(const std::function<double()>& clock, TraceWriter& trace) : clock_(clock), trace_(trace) {}
+  // `clock` gives each line's clock; the tracer keeps its own copy, so a
+  // lambda may be passed straight in. `trace` must outlive the tracer.
+  Tracer(std::function<double()> clock, TraceWriter& trace)
+      : clock_(std::move(clock)), trace_(trace) {}
 
   bool AfterPass(int64_t pass, const Game& game) override;
   void AtQuit(int64_t pass) override;
 
  private:
-  const std::function<double()>& clock_;
+  std::function<double()> clock_;
   TraceWriter& trace_;
 };
 
 // `clock` gives each line's clock: the last reading the game got. Returns
 // false as soon as a trace line cannot be written: no pass runs after that.
-bool PlayTraced(Game& game, const std::function<double()>& clock, TraceWriter& trace);
+bool PlayTraced(Game& game, std::function<double()> clock, TraceWriter& trace);
 
 }  // namespace zodavezo

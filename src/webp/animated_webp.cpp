@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "webp/whole_file.h"
+#include "files/whole_file.h"
 
 namespace zodavezo {
 namespace {

@@ -30,7 +30,7 @@ class AnimatedWebp {
   // frames are then ignored.
   bool AddFrame(const uint32_t* pixels, int duration_ms);
   // Finishes the animation and writes it to `path` whole or not at all
-  // (whole_file.h). False, with `error` set, when there is no frame, when an
+  // (files/whole_file.h). False, with `error` set, when there is no frame, when an
   // earlier frame failed, or when the file cannot be written.
   bool WriteFile(const std::string& path, std::string* error);
 

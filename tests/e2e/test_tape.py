@@ -4,6 +4,7 @@ prints the very same trace."""
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -123,7 +124,28 @@ def test_unknown_options_print_the_usage_and_exit_2(session):
               "stderr: %r" % game.stderr())
 
 
+def project_version():
+    """The version that CMakeLists.txt's project() sets."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    with open(os.path.join(root, "CMakeLists.txt")) as cmake:
+        match = re.search(r"project\(zodavezo VERSION ([0-9.]+)", cmake.read())
+    e2e.check(match is not None, "no project(zodavezo VERSION ...) in CMakeLists.txt")
+    return match.group(1)
+
+
+def test_version_prints_one_line_and_exits_0(session):
+    xvfb = session.start_xvfb()
+    game = run_game(session, xvfb, "--version")
+    status = game.exit_status(EXIT_TIMEOUT)
+    e2e.check(status == 0, "exit status %s; stderr %r" % (status, game.stderr()))
+    # One line, ended as the system ends lines in text.
+    e2e.check(game.stdout() in ("zodavezo %s\n" % project_version(),
+                                "zodavezo %s\r\n" % project_version()),
+              "stdout %r, stderr %r" % (game.stdout(), game.stderr()))
+
+
 if __name__ == "__main__":
     e2e.main([test_a_recorded_run_replays_to_the_games_own_trace,
               test_a_trace_without_a_tape_tells_every_pass,
-              test_unknown_options_print_the_usage_and_exit_2])
+              test_unknown_options_print_the_usage_and_exit_2,
+              test_version_prints_one_line_and_exits_0])

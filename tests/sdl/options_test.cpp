@@ -54,6 +54,7 @@ TEST(Options, Table) {
     EXPECT_EQ(parsed.options.scale, expected.scale);
   }
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--scale", "2", "--version"}).options.version);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "support/sim_run.h"
+#include "zodavezo_version.h"
 
 namespace zodavezo {
 namespace {
@@ -70,6 +72,34 @@ TEST(Runner, UnreadableScriptOrBadArgumentsExit2) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
+  }
+}
+
+// --version answers alone, whatever else the line asks for, with one line
+// that is no trace; a line that does not read is still refused.
+TEST(Runner, VersionPrintsOneLineAndRunsNothing) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+  };
+  const std::string version = std::string("zodavezo-sim ") + kVersion + "\n";
+  for (const Case& c :
+       {Case{"--version", 0, version}, Case{"--tape /nonexistent/run.tape --version", 0, version},
+        Case{"--version --fast", 2, ""}}) {
+    SCOPED_TRACE(c.args);
+    const std::string command =
+        std::string("'") + ZODAVEZO_SIM_BINARY + "' " + c.args + " 2>/dev/null </dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[256];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(out, c.out);
   }
 }
 

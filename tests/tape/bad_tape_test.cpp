@@ -22,7 +22,7 @@ TEST(BadTape, IsRefusedWithItsLineAndStatus2) {
   const BadTape cases[] = {
       {"empty", "", "1: the tape is empty"},
       {"not a tape", "seed 1\n", "1: not a zodavezo tape"},
-      {"future version", "zodavezo-tape 2\nseed 1\nw\n", "1: the tape is of version 2, newer"},
+      {"future version", "zodavezo-tape 3\nseed 1\nw\n", "1: the tape was written by a newer"},
       {"no seed", "zodavezo-tape 1\nseed -1\n", "2: the second line must be \"seed N\""},
       {"cut within a line", header + "w\np c100", "4: the tape ends within this line"},
       {"unknown item", header + "w\np q1\n", "4: unknown item 'q1'"},

@@ -2,7 +2,8 @@
 a script's run and of a tape's are the runner's own snapshots of the passes
 the frame rule picks, pixel for pixel, timed by the trace's clock; ten
 seconds of busy play fit in a megabyte; a picture that cannot be written
-leaves a message, status 1 and no partial file.
+leaves a message, status 1 and no partial file; a link to a picture is
+followed and stays a link.
 
 Usage: test_animated_webp.py PATH_TO_zodavezo-sim"""
 
@@ -208,6 +209,25 @@ def test_failed_writes_say_so_and_leave_no_partial_file(sim):
                 check(file.read() == b"the picture before", "the old picture was changed")
 
 
+def test_pictures_go_through_a_link_which_stays(sim):
+    """--webp and a snapshot onto a link to a file not there yet, as the
+    shell's > would: the file is made where the link points."""
+    with tempfile.TemporaryDirectory() as folder:
+        os.mkdir(os.path.join(folder, "pictures"))
+        for name in ("run.webp", "menu.png"):
+            os.symlink(os.path.join("pictures", name), os.path.join(folder, name))
+        script = "frames 2\nsnapshot %s\n" % os.path.join(folder, "menu.png")
+        result = run(sim, ["--webp", os.path.join(folder, "run.webp"), "-"], script)
+        check(result.returncode == 0, "status %d, %s" % (result.returncode, result.stderr))
+        for name, magic in (("run.webp", b"RIFF"), ("menu.png", b"\x89PNG")):
+            link = os.path.join(folder, name)
+            check(os.path.islink(link), "%s is no longer a link" % name)
+            with open(os.path.join(folder, "pictures", name), "rb") as file:
+                check(file.read(4) == magic, "pictures/%s is not the picture" % name)
+        check(sorted(os.listdir(os.path.join(folder, "pictures"))) == ["menu.png", "run.webp"],
+              "left %s" % os.listdir(os.path.join(folder, "pictures")))
+
+
 def test_bad_command_lines_are_refused_before_running(sim):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "run.webp")
@@ -228,6 +248,7 @@ def main():
     tests = [test_frames_are_the_snapshots_timed_by_the_clock,
              test_ten_seconds_of_play_make_at_most_a_megabyte,
              test_failed_writes_say_so_and_leave_no_partial_file,
+             test_pictures_go_through_a_link_which_stays,
              test_bad_command_lines_are_refused_before_running]
     for test in tests:
         try:

@@ -15,7 +15,7 @@
 
 namespace zodavezo {
 
-void EndGameIfDisplayLost(SDL_Window* window) {
+void EndGameIfWaylandConnectionBroken(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

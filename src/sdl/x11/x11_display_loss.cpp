@@ -27,7 +27,7 @@ int OnLostConnection(Display* display) {
 
 }  // namespace
 
-void EndGameOnLostDisplay(SDL_Window* window) {
+void WatchForLostX11Display(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
