@@ -226,13 +226,21 @@ function pageTags() {
     description: meta("meta[name=description]"),
     policy: meta("meta[http-equiv=Content-Security-Policy]"),
     main: document.querySelectorAll("main").length,
-    classicScripts: [...document.scripts].filter((script) => script.type !== "module" &&
-      !script.async && !script.defer && script.src.endsWith("main.js")).length,
-    moduleScripts: [...document.querySelectorAll("head script[type=module]")].length,
-    inlineScripts: [...document.scripts].filter((script) => !script.src).length,
-    inlineStyles: document.querySelectorAll("style, [style]").length,
     misnamed,
     version: document.getElementById("version").textContent,
+  };
+}
+
+// The page as served: its scripts are modules from files, its styles a
+// style sheet (nothing inline for the policy to allow, nothing that blocks
+// rendering).
+function servedTags() {
+  const html = fs.readFileSync(path.join(siteDir, "index.html"), "utf8");
+  const scripts = html.match(/<script[^>]*>/g) || [];
+  return {
+    scripts,
+    plain: scripts.filter((tag) => !/type="module"/.test(tag) || !/src="/.test(tag)).length,
+    inline: (html.match(/<style|\sstyle="|\son[a-z]+="/g) || []).length,
   };
 }
 
@@ -247,9 +255,9 @@ async function checkTags(page) {
   check(/script-src 'self' 'wasm-unsafe-eval'/.test(tags.policy) && !/unsafe-inline|'unsafe-eval'/.test(tags.policy) &&
         /object-src 'none'/.test(tags.policy) && /base-uri 'none'/.test(tags.policy),
         "a Content-Security-Policy with no unsafe-inline and no unsafe-eval; " + tags.policy);
-  check(tags.moduleScripts === 1 && tags.classicScripts === 0 && tags.inlineScripts === 0 &&
-        tags.inlineStyles === 0, "one module script, nothing inline, nothing render-blocking; " +
-        JSON.stringify(tags));
+  const served = servedTags();
+  check(served.scripts.length > 0 && served.plain === 0 && served.inline === 0,
+        "module scripts only, nothing inline, nothing render-blocking; " + JSON.stringify(served));
   check(tags.misnamed.length === 0, "each control's name holds the words it shows; " + tags.misnamed.join(" "));
   check(/^version \d+\.\d+\.\d+$/.test(tags.version) && tags.version === "version " + manifest.version,
         `the page and the manifest carry the project's version; "${tags.version}", ${manifest.version}`);
