@@ -151,18 +151,22 @@ async function linkedTape(newPage, base, expected) {
   await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
   // The tape is a few seconds long: it may end before a picture is taken.
   if (/^Replaying linux-run\.tape/.test(await statusWhen(page, /^Replaying|ended/, LOAD_SECONDS))) {
+    // A line on the game's error output is no refusal: the game's exit
+    // status says how the replay went.
+    await page.evaluate(() => window.Module.printErr("zodavezo: a warning the replay goes on after"));
     await sleep(800);
     await shoot(page, "replaying");
   }
-  const text = await statusWhen(page, /The tape has ended/, REPLAY_SECONDS);
+  const text = await statusWhen(page, /The tape has ended|refused/, REPLAY_SECONDS);
   await shoot(page, "ended");
-  check(/Play it again/.test(text) && /Play a game of your own/.test(text),
-        "the end of a tape offers to play it again or a game of one's own; " + text);
+  check(/The tape has ended/.test(text) && /Play it again/.test(text) && /Play a game of your own/.test(text),
+        "the end of a tape, whatever the error output held, offers to play it again or a game of one's own; " +
+        text);
   const trace = await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']");
   fs.writeFileSync(path.join(outDir, "linked-trace.json"), trace);
   check(trace.equals(expected), "?tape= a Linux tape with &trace gives the Linux runner's trace " +
         `of it, byte for byte (${expected.length} bytes); ` + firstDifference(expected, trace));
-  await page.close();
+  await page.done("a linked tape");
 }
 
 // A tape dropped on a page at play: it replays the same.
@@ -293,7 +297,7 @@ async function runsKept(newPage, base) {
   await shoot(page, "earlier-runs");
   const rows = await page.$$eval("#runs li", (items) => items.map((item) => item.textContent));
   const fresh = rows.length - before;
-  check(fresh === 4 && rows.every((row) => /\d.*, (\d+ min )?\d+ s/.test(row)),
+  check(fresh === 4 && rows.every((row) => /\d.* · (\d+ min )?\d+ s/.test(row)),
         `two reloads and two tabs: each run is offered with its date and length; ${before} before, ` +
         rows.join(" | "));
   const tapes = new Set();
