@@ -8,7 +8,8 @@
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
 # run the Linux runner replays to the same trace; and the page on phones and
 # tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
-# and the page's tapes (tests/web/test_tapes.cjs).
+# and the page's tapes (tests/web/test_tapes.cjs); first of all, eslint over
+# the page's scripts.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit. The steps run as conditions
