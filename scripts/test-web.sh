@@ -8,7 +8,8 @@
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
 # run the Linux runner replays to the same trace; and the page on phones and
 # tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
-# and the page's tapes (tests/web/test_tapes.cjs).
+# and the page's tapes (tests/web/test_tapes.cjs); first of all, eslint over
+# the page's scripts.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit. The steps run as conditions
@@ -75,7 +76,18 @@ tapes_test() {
     "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/tapes"
 }
 
+# The page's scripts pass the linter (tests/web/eslint.config.cjs), as the
+# C++ passes clang-format and warnings as errors.
+lint_page() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  NODE_PATH="$modules" timeout -k 10 300 "$modules/.bin/eslint" --max-warnings 0 \
+    --config tests/web/eslint.config.cjs web/ || return 1
+  echo "the page's scripts pass eslint"
+}
+
 touched=$root/$LOGS/touch
+step lint lint_page || true
 step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
 # The scenarios, then generated play until 200,000 passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \
