@@ -37,13 +37,11 @@ command -v ninja >/dev/null || die "ninja not found (apt-get install ninja-build
 
 deps_sources
 
-# Debian revisions are part of the directory names, so a new Debian patch
-# also gives a new prefix.
+# What scripts/deps/libraries.txt lists for Windows, the compilers among
+# them; Debian revisions are part of the versions, so a new Debian patch also
+# gives a new prefix.
 deps_versions() {
-  printf '%s\n' "$(basename "$SDL2_SRC")" "$(basename "$FREETYPE_SRC")" "$(basename "$PNG_SRC")" \
-    "$(basename "$WEBP_SRC")" "$(basename "$BENCHMARK_SRC")"
-  dpkg-query -W -f='${Package} ${Version}\n' googletest libz-mingw-w64-dev mingw-w64-x86-64-dev \
-    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  deps_list_versions windows
 }
 deps_open_prefix windows-x86_64 "$TOOLCHAIN" "$ROOT/cmake/toolchains/mingw-w64-static-rules.cmake"
 
@@ -83,4 +81,4 @@ build_cmake benchmark "$BENCHMARK_SRC" \
   -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
   -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
 
-deps_close_prefix libSDL2.a libwebp.a libwebpmux.a libbenchmark.a
+deps_close_prefix windows
