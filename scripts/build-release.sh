@@ -7,8 +7,9 @@
 #
 # ARTIFACT is deb (the Debian package), windows (the installer and the zip)
 # or web (the site as a .tar.gz). WORK is emptied, SOURCE unpacked into it
-# and built there; the artifacts are copied into OUT. SOURCE_DATE_EPOCH must
-# be set (the commit's time): every time stamp in an artifact is that one.
+# and built there; the artifacts are copied into OUT. Every time stamp in an
+# artifact is SOURCE_DATE_EPOCH, by default the time of SOURCE's files (git
+# archive gives them the commit's time).
 # Each build's output goes to WORK/logs/ARTIFACT.log, whose tail is printed
 # when it fails. JOBS sets the parallel jobs.
 set -euo pipefail
@@ -22,17 +23,17 @@ source_tarball=$(realpath "$1")
 work=$(realpath -m "$2")
 out=$(realpath -m "$3")
 shift 3
-[[ -n ${SOURCE_DATE_EPOCH:-} ]] || { echo "build-release: SOURCE_DATE_EPOCH is not set" >&2; exit 2; }
 for artifact in "$@"; do
   [[ $artifact == @(deb|windows|web) ]] || { echo "build-release: no artifact $artifact" >&2; usage; }
 done
-export SOURCE_DATE_EPOCH JOBS=${JOBS:-$(nproc)}
+export JOBS=${JOBS:-$(nproc)}
 
 rm -rf "$work" && mkdir -p "$work/logs" "$out"
 tar -xzf "$source_tarball" -C "$work"
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'zodavezo-*' | head -1)
 [[ -f $src/CMakeLists.txt ]] || { echo "build-release: $source_tarball holds no zodavezo-VERSION/ tree" >&2; exit 1; }
 version=$(sed -n 's/^project(zodavezo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(stat -c %Y "$src/CMakeLists.txt")}
 
 # cpack gives the .deb's own members (control.tar.gz, data.tar.gz) the
 # umask's modes, so it packs under Debian's umask, as dpkg-buildpackage does.
@@ -60,6 +61,7 @@ build_web() {
       --transform="s,^site,zodavezo-$version-web," site | gzip -9n >"$out/zodavezo-$version-web.tar.gz"
 }
 
+export SOURCE_DATE_EPOCH
 for artifact in "$@"; do
   log=$work/logs/$artifact.log
   if ! (cd "$src" && "build_$artifact") >"$log" 2>&1; then
