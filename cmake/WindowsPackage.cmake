@@ -36,14 +36,14 @@ set(CPACK_NSIS_PACKAGE_NAME Zodavezo)
 # The installer's pages and its file's properties name the version it
 # installs.
 set(CPACK_NSIS_BRANDING_TEXT "Zodavezo ${PROJECT_VERSION}")
+# CPack splits a define's quoted words apart: the values hold no space.
 string(CONCAT CPACK_NSIS_DEFINES
        "VIProductVersion ${PROJECT_VERSION}.0\n"
        "VIFileVersion ${PROJECT_VERSION}.0\n"
        "VIAddVersionKey /LANG=1033 ProductName Zodavezo\n"
        "VIAddVersionKey /LANG=1033 ProductVersion ${PROJECT_VERSION}\n"
        "VIAddVersionKey /LANG=1033 FileVersion ${PROJECT_VERSION}\n"
-       "VIAddVersionKey /LANG=1033 FileDescription \"Zodavezo ${PROJECT_VERSION} Setup\"\n"
-       "VIAddVersionKey /LANG=1033 CompanyName \"The Zodavezo developers\"")
+       "VIAddVersionKey /LANG=1033 FileDescription Zodavezo")
 set(CPACK_NSIS_DISPLAY_NAME Zodavezo)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${ZODAVEZO_ICO})

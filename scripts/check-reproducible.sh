@@ -80,6 +80,12 @@ for file in "$one"/out/*; do
     different=1
   elif cmp -s "$file" "$other"; then
     echo "reproducible: $name $(sha256sum <"$file" | cut -c1-64)"
+    # The programs inside a zip, which its sum covers, by name too.
+    if [[ $name == *.zip ]]; then
+      for member in $(unzip -Z1 "$file" | grep '\.exe$'); do
+        echo "reproducible: $name:$member $(unzip -p "$file" "$member" | sha256sum | cut -c1-64)"
+      done
+    fi
   else
     echo "reproducible: $name DIFFERS: $(cmp -l "$file" "$other" 2>/dev/null | wc -l) bytes;" \
       "listings in $report/$name.one and .two" >&2
