@@ -33,10 +33,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 
 set(CPACK_NSIS_PACKAGE_NAME Zodavezo)
-# The installer's pages and its file's properties name the version it
-# installs.
-set(CPACK_NSIS_BRANDING_TEXT "Zodavezo ${PROJECT_VERSION}")
-# CPack splits a define's quoted words apart: the values hold no space.
+# The installer's file properties name the version it installs (so do its
+# file name and the installed-apps entry). CPack splits a define's quoted
+# words apart: the values hold no space.
 string(CONCAT CPACK_NSIS_DEFINES
        "VIProductVersion ${PROJECT_VERSION}.0\n"
        "VIFileVersion ${PROJECT_VERSION}.0\n"
