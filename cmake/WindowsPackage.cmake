@@ -56,4 +56,9 @@ list(PREPEND CMAKE_MODULE_PATH ${zodavezo_packaging_dir}/windows)
 # The staged files' modes and times, which the zip and the installer keep,
 # are made the same whatever the umask and the clock of the build.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleStage.cmake)
+# The zip keeps more of each file than its modification time: it is written
+# again from its files alone.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake)
+set(CPACK_ZODAVEZO_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_ZODAVEZO_REWRITE_ZIP ${zodavezo_packaging_dir}/windows/rewrite_zip.py)
 include(CPack)
