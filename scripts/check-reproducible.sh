@@ -61,14 +61,15 @@ build() { # FOLDER UMASK TZ LOCALE
 build "$one" 022 UTC C.UTF-8 "$@"
 build "$two" 077 Etc/GMT-14 POSIX "$@"
 
-# The listing of an archive, one member a line, for a look at what differs.
-listing() { # FILE
+# The listing of an archive, one member a line, for a look at what differs;
+# of another file, its first bytes that differ from OTHER.
+listing() { # FILE [OTHER]
   case $1 in
     *.deb) dpkg-deb --info "$1" && dpkg-deb --contents "$1" ;;
     *.zip) unzip -Z -l "$1" ;;
     *.tar.gz) tar -tvzf "$1" ;;
-    *) od -A d -t x1 "$1" | head -20 ;;
-  esac 2>&1
+    *) cmp -l "$1" "${2:-/dev/null}" | head -20 ;;
+  esac 2>&1 || true
 }
 
 different=0
@@ -89,8 +90,8 @@ for file in "$one"/out/*; do
   else
     echo "reproducible: $name DIFFERS: $(cmp -l "$file" "$other" 2>/dev/null | wc -l) bytes;" \
       "listings in $report/$name.one and .two" >&2
-    listing "$file" >"$report/$name.one"
-    listing "$other" >"$report/$name.two"
+    listing "$file" "$other" >"$report/$name.one"
+    listing "$other" "$file" >"$report/$name.two"
     cp "$other" "$report/$name.second"
     different=1
   fi
