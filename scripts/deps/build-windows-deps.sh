@@ -46,6 +46,12 @@ deps_versions() {
 deps_open_prefix windows-x86_64 "$TOOLCHAIN" "$ROOT/cmake/toolchains/mingw-w64-static-rules.cmake"
 
 CMAKE_TARGET_ARGS=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release)
+# SDL's assertions print their source file's name, which would otherwise name
+# this cache's folder inside zodavezo.exe: a rebuild elsewhere (another HOME,
+# another ZODAVEZO_CACHE) must give the same bytes. CMake takes its first
+# C and C++ flags from these.
+sources_dir=${SDL2_SRC%/*}
+export CFLAGS="-ffile-prefix-map=$sources_dir/=" CXXFLAGS="-ffile-prefix-map=$sources_dir/="
 
 # Audio stays off: the game has no sound. Video, render, events, timers,
 # joystick, game controller and haptic stay on.
