@@ -90,16 +90,16 @@ deps_list() { # TARGET
 # sources built here (their Debian revision included) and the versions of the
 # Debian packages used as they are.
 deps_list_versions() { # TARGET
-  local name role from archives notices
-  deps_list "$1" | while read -r name role from archives notices; do
+  local from packages
+  deps_list "$1" | while read -r _ _ from _ _; do
     case $from in
       src:*)
         local var=${from##*:}_SRC
         basename "${!var}"
         ;;
       deb:*)
-        local packages=${from#deb:}
-        dpkg-query -W -f='${Package} ${Version}\n' ${packages//,/ }
+        IFS=, read -r -a packages <<<"${from#deb:}"
+        dpkg-query -W -f='${Package} ${Version}\n' "${packages[@]}"
         ;;
     esac
   done

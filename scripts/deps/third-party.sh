@@ -36,16 +36,17 @@ describe() { # NAME FROM NOTICES
       package=${from#src:} && package=${package%%:*}
       dir=${var}_SRC && dir=${!dir}
       version=${var}_VERSION && version=${!version}
-      origin="built from Debian's source package $package ${dir##*/${package}_}"
-      for file in ${notices//,/ }; do files+=("$dir/$file"); done
+      origin="built from Debian's source package $package ${dir##*/"${package}"_}"
+      IFS=, read -r -a files <<<"$notices"
+      files=("${files[@]/#/$dir/}")
       ;;
     deb:*)
-      local packages=${from#deb:}
-      version=$(dpkg-query -W -f='${Version}' "${packages%%,*}") ||
-        die "${packages%%,*} is not installed"
-      origin="Debian's package ${packages//,/, } $version"
+      local debs=${from#deb:}
+      version=$(dpkg-query -W -f='${Version}' "${debs%%,*}") ||
+        die "${debs%%,*} is not installed"
+      origin="Debian's package ${debs//,/, } $version"
       version=${version#*:} && version=${version%-*}
-      files=(${notices//,/ })
+      IFS=, read -r -a files <<<"$notices"
       ;;
   esac
   for file in "${files[@]}"; do
@@ -56,7 +57,7 @@ describe() { # NAME FROM NOTICES
   printf '\n'
 }
 
-entries=$(deps_list "$target" | while read -r name role from archives notices; do
+entries=$(deps_list "$target" | while read -r name role from _ notices; do
   [[ $role == game ]] && describe "$name" "$from" "$notices"
 done)
 [[ -n $entries ]] || die "no library of $target is listed as linked into the game"
