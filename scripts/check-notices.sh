@@ -9,7 +9,8 @@
 # takes. Each archive outside the build's own must be one the list names as
 # linked into the game of that target: by its name in the libraries' prefix,
 # or by the Debian package holding it (the compilers' runtimes, Windows'
-# import libraries, Emscripten's libc). Each library the list names for the
+# import libraries, Emscripten's libc), and each face the build compiles in
+# must be of a font package it names. Each library the list names for the
 # game must be linked, or for a face, named by the build. Fails on any
 # difference, saying which; the trace is in BUILD_DIR/notices-trace.log.
 set -euo pipefail
@@ -34,7 +35,8 @@ case $target in
     link=${link/ -o zodavezo.exe / -o $scratch/zodavezo.exe }
     link=${link/--out-implib,libzodavezo.dll.a/--out-implib,$scratch/libzodavezo.dll.a}
     [[ $link == *"$scratch/zodavezo.exe"* ]] || die "no '-o zodavezo.exe' in the link: $link"
-    link=${link/ && :/ -Wl,--trace && :}
+    # Twice: once names only the archives opened, twice their members taken.
+    link=${link/ && :/ -Wl,--trace,--trace && :}
     ;;
   web)
     link=${link/ -o zodavezo.js / -o $scratch/zodavezo.js }
@@ -49,7 +51,7 @@ trace=$build/notices-trace.log
 
 # The archives it took members from: GNU ld writes "(ARCHIVE)MEMBER", wasm-ld
 # "ARCHIVE(MEMBER)".
-mapfile -t archives < <(grep -oE '[^ ()]+\.a\(' "$trace" | tr -d '(' | sort -u)
+mapfile -t archives < <(grep -oE '^\([^ ()]+\.a\)|[^ ()]+\.a\(' "$trace" | tr -d '()' | sort -u)
 ((${#archives[@]} > 0)) || die "the trace in $trace names no archive"
 
 list=$(deps_list "$target")
@@ -79,6 +81,14 @@ for archive in "${archives[@]}"; do
   [[ $role == game ]] || fail "$path is linked into the game, but $name is listed for the $role alone"
   linked[$name]=1
 done
+
+# Each face the build compiles in (a file of a Debian font package that its
+# Ninja file names) is of a package listed for the game.
+while read -r face; do
+  package=$(dpkg -S "$face" 2>/dev/null | head -1 | cut -d: -f1) || true
+  awk -v p="$package" '$2 == "game" && $3 == "deb:" p { found = 1 } END { exit !found }' <<<"$list" ||
+    fail "the face $face (of ${package:-no package}) is in no line of $DEPS_LIST for the $target game"
+done < <(grep -oE '/usr/share/fonts/[^ :$]+\.(ttf|otf)' "$build/build.ninja" | sort -u)
 
 # Each library listed for the game is linked, or is a face the build names.
 count=0
