@@ -72,6 +72,21 @@ foreach(suffix js wasm)
   list(APPEND site_files ${copy})
 endforeach()
 
+# The site's licences: the game's, and the notices of what zodavezo.wasm
+# links (scripts/deps/libraries.txt), with the versions built.
+set(third_party ${zodavezo_site_dir}/THIRD-PARTY.txt)
+add_custom_command(
+  OUTPUT ${third_party}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/deps/third-party.sh web ${third_party}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/deps/third-party.sh ${PROJECT_SOURCE_DIR}/scripts/deps/lib.sh
+          ${PROJECT_SOURCE_DIR}/scripts/deps/libraries.txt
+  COMMENT "Writing THIRD-PARTY.txt"
+  VERBATIM)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${zodavezo_site_dir}/LICENSE.txt COPYONLY)
+list(APPEND site_files ${third_party} ${zodavezo_site_dir}/LICENSE.txt)
+# Read by people, not by the game: no page fetches them as it loads.
+list(APPEND zodavezo_site_on_demand THIRD-PARTY.txt LICENSE.txt)
+
 # The service worker's lists: the files fetched as it installs (every
 # file above), and the ones kept only once a page asks for them (append
 # their names to zodavezo_site_on_demand before this point, and their

@@ -47,4 +47,20 @@ target_sources(zodavezo PRIVATE ${zodavezo_windows_dir}/zodavezo.rc)
 set_source_files_properties(${zodavezo_windows_dir}/zodavezo.rc PROPERTIES
                             OBJECT_DEPENDS "${ZODAVEZO_ICO};${ZODAVEZO_MANIFEST}")
 
+# The linker stamps a PE file with the time of the link unless told not to:
+# two builds of one commit must give the same bytes.
+target_link_options(zodavezo PRIVATE LINKER:--no-insert-timestamp)
+
+# The notices of what zodavezo.exe links (scripts/deps/libraries.txt), with
+# the versions built, for the installer and the zip.
+set(ZODAVEZO_THIRD_PARTY ${zodavezo_windows_dir}/THIRD-PARTY.txt)
+add_custom_command(
+  OUTPUT ${ZODAVEZO_THIRD_PARTY}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/deps/third-party.sh windows ${ZODAVEZO_THIRD_PARTY}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/deps/third-party.sh ${PROJECT_SOURCE_DIR}/scripts/deps/lib.sh
+          ${PROJECT_SOURCE_DIR}/scripts/deps/libraries.txt
+  COMMENT "Writing THIRD-PARTY.txt"
+  VERBATIM)
+add_custom_target(zodavezo-third-party ALL DEPENDS ${ZODAVEZO_THIRD_PARTY})
+
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake OPTIONAL)

@@ -40,6 +40,7 @@ package   dpkg-dev file lintian desktop-file-utils appstream man-db
 # window manager for Wine's windows on an Xvfb
 windows   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
 windows   dpkg-dev googletest nsis wine wine64 evilwm xvfb
+windows   unzip                                  # opening the portable zip in its test
 
 # web: the browser build (its libraries built from Debian's sources), with
 # the face cut down to the characters the game prints

@@ -3,7 +3,8 @@
 # the unit tests and the end-to-end tests of the window through CTest, the
 # runner's traces against the Linux runner's, byte for byte, over every
 # scenario and about a million passes of generated play, the README's clip
-# as an animated picture, and the installer.
+# as an animated picture, the installer and the zip, and the notices against
+# what the game links.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-windows/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit.
@@ -60,6 +61,8 @@ step webp same_webp "$LOGS/webp" cmake/toolchains/wine-run.sh build-windows/zoda
   true
 version=$(sed -n 's/^project(zodavezo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 step install timeout -k 30 900 bash tests/install/windows_install_test.sh \
-  build-windows/zodavezo-"$version"-windows-x86_64.exe "$root/build-windows/install-test" "$version" ||
-  true
+  build-windows/zodavezo-"$version"-windows-x86_64.exe "$root/build-windows/install-test" "$version" \
+  build-windows/zodavezo-"$version"-windows-x86_64.zip || true
+# What zodavezo.exe links is what its THIRD-PARTY.txt names.
+step notices bash scripts/check-notices.sh windows build-windows || true
 steps_summary

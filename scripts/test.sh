@@ -3,7 +3,8 @@
 # errors (end-to-end tests of the real window and the package included), the
 # Windows build under Wine and the browser build under node and headless
 # Chromium (each compared with the Linux runner byte for byte), a short run of
-# the fuzz targets, then the unit and scenario tests again under
+# the fuzz targets, two builds of the .deb and the site that must agree byte
+# for byte, then the unit and scenario tests again under
 # AddressSanitizer and UBSan in a build of the core alone (no SDL, no
 # fontconfig: the face compiled in). Every stage runs even when one before it
 # failed, so that one run shows every fault; the last line names the stages
@@ -48,6 +49,10 @@ stage web env JOBS="$jobs" bash scripts/test-web.sh
 # 30 s each (clang, ASan, UBSan), after replaying the inputs of faults fixed
 # before.
 stage fuzz env JOBS="$jobs" bash scripts/fuzz.sh 30
+# The .deb and the site built twice from the tree, in other folders, times,
+# umasks, time zones and locales, must be the same bytes (logs in
+# build-release/).
+stage reproducible env JOBS="$jobs" bash scripts/check-reproducible.sh deb web
 stage sanitized sanitized
 
 if ((${#failed[@]} > 0)); then

@@ -39,12 +39,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 deps_sources
 
-# Debian revisions are part of the directory names, so a new Debian patch
-# also gives a new prefix.
+# What scripts/deps/libraries.txt lists for the browser, and the compilers;
+# Debian revisions are part of the versions, so a new Debian patch also gives
+# a new prefix.
 deps_versions() {
-  printf '%s\n' "$(basename "$SDL2_SRC")" "$(basename "$FREETYPE_SRC")" \
-    "$(basename "$PNG_SRC")" "$(basename "$ZLIB_SRC")" "$(basename "$WEBP_SRC")"
-  dpkg-query -W -f='${Package} ${Version}\n' emscripten googletest binaryen clang-14 lld-14
+  deps_list_versions web
+  dpkg-query -W -f='${Package} ${Version}\n' binaryen clang-14 lld-14
 }
 deps_open_prefix web-wasm32 "$TOOLCHAIN"
 
@@ -122,4 +122,4 @@ build_cmake googletest "$GTEST_SRC" \
   -Dgtest_disable_pthreads=ON \
   -DCMAKE_CXX_FLAGS=-fexceptions
 
-deps_close_prefix libSDL2.a libz.a libwebp.a libwebpmux.a
+deps_close_prefix web

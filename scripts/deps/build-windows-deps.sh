@@ -37,17 +37,21 @@ command -v ninja >/dev/null || die "ninja not found (apt-get install ninja-build
 
 deps_sources
 
-# Debian revisions are part of the directory names, so a new Debian patch
-# also gives a new prefix.
+# What scripts/deps/libraries.txt lists for Windows, the compilers among
+# them; Debian revisions are part of the versions, so a new Debian patch also
+# gives a new prefix.
 deps_versions() {
-  printf '%s\n' "$(basename "$SDL2_SRC")" "$(basename "$FREETYPE_SRC")" "$(basename "$PNG_SRC")" \
-    "$(basename "$WEBP_SRC")" "$(basename "$BENCHMARK_SRC")"
-  dpkg-query -W -f='${Package} ${Version}\n' googletest libz-mingw-w64-dev mingw-w64-x86-64-dev \
-    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  deps_list_versions windows
 }
 deps_open_prefix windows-x86_64 "$TOOLCHAIN" "$ROOT/cmake/toolchains/mingw-w64-static-rules.cmake"
 
 CMAKE_TARGET_ARGS=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release)
+# SDL's assertions print their source file's name, which would otherwise name
+# this cache's folder inside zodavezo.exe: a rebuild elsewhere (another HOME,
+# another ZODAVEZO_CACHE) must give the same bytes. CMake takes its first
+# C and C++ flags from these.
+sources_dir=${SDL2_SRC%/*}
+export CFLAGS="-ffile-prefix-map=$sources_dir/=" CXXFLAGS="-ffile-prefix-map=$sources_dir/="
 
 # Audio stays off: the game has no sound. Video, render, events, timers,
 # joystick, game controller and haptic stay on.
@@ -83,4 +87,4 @@ build_cmake benchmark "$BENCHMARK_SRC" \
   -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
   -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
 
-deps_close_prefix libSDL2.a libwebp.a libwebpmux.a libbenchmark.a
+deps_close_prefix windows

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fetches and unpacks Debian's source packages of the libraries that Debian
-# ships for Linux only: SDL2, FreeType, libpng and libwebp for both cross
-# targets, zlib for the browser (Windows uses libz-mingw-w64-dev), Google
-# Benchmark for Windows.
+# ships for Linux only, those scripts/deps/libraries.txt lists as built from
+# source: SDL2, FreeType, libpng and libwebp for both cross targets, zlib for
+# the browser (Windows uses libz-mingw-w64-dev), Google Benchmark for Windows.
 #
 # Sources come from the same Debian archive the machine installs from, through
 # a private apt configuration under the cache, so no host name is written here
@@ -21,8 +21,10 @@ CACHE=${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
 SOURCES=$CACHE/sources
 APT_DIR=$CACHE/apt
 ENV_FILE=$SOURCES/sources.env
-# Debian source package name and the variable prefix used in sources.env.
-PACKAGES=(libsdl2:SDL2 freetype:FREETYPE libpng1.6:PNG zlib:ZLIB libwebp:WEBP benchmark:BENCHMARK)
+# Debian source package name and the variable prefix used in sources.env:
+# the libraries scripts/deps/libraries.txt lists as built from source.
+mapfile -t PACKAGES < <(awk '!/^[[:space:]]*#/ && $4 ~ /^src:/ { split($4, f, ":"); print f[2] ":" f[3] }' \
+  "$(dirname "${BASH_SOURCE[0]}")/libraries.txt" | sort -u)
 
 # Ready when every package has its line and every directory is still there:
 # an env file written before a package joined the list does not count.

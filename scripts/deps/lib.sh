@@ -14,11 +14,17 @@
 # interrupted build leaves nothing that looks finished. A lock serializes
 # concurrent runs of one prefix.
 #
+# What a target links is the list scripts/deps/libraries.txt (deps_list):
+# its versions are part of the hash, and a prefix holding a static library
+# the list does not name is never finished, so no library reaches a program
+# without its notice.
+#
 # Set by the builder before sourcing: DEPS_NAME (its messages' prefix).
-# Set here: ROOT, CACHE, JOBS, QUIET; PREFIX, WORK, LOGS once the prefix is
-# open.
+# Set here: ROOT, CACHE, JOBS, QUIET, DEPS_LIST; PREFIX, WORK, LOGS once the
+# prefix is open.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+DEPS_LIST=$ROOT/scripts/deps/libraries.txt
 CACHE=${ZODAVEZO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zodavezo}
 # shellcheck source=../lib/jobs.sh
 source "$ROOT/scripts/lib/jobs.sh"
@@ -65,6 +71,40 @@ deps_options() { # USAGE_TEXT ARGS...
   esac
 }
 
+# The list's lines for TARGET (windows or web), as "NAME ROLE FROM ARCHIVES
+# NOTICES", ROLE being game or tools; the lines of libraries TARGET never
+# links are left out.
+deps_list() { # TARGET
+  local column
+  case $1 in
+    windows) column=2 ;;
+    web) column=3 ;;
+    *) die "deps_list: no target $1 (windows or web)" ;;
+  esac
+  awk -v c="$column" '/^[[:space:]]*(#|$)/ { next }
+    NF != 6 { print FILENAME ": line " FNR " has " NF " fields, not 6" > "/dev/stderr"; exit 1 }
+    $c != "-" { print $1, $c, $4, $5, $6 }' "$DEPS_LIST"
+}
+
+# What TARGET is built from, for the prefix's hash: the folders of the Debian
+# sources built here (their Debian revision included) and the versions of the
+# Debian packages used as they are.
+deps_list_versions() { # TARGET
+  local from packages
+  deps_list "$1" | while read -r _ _ from _ _; do
+    case $from in
+      src:*)
+        local var=${from##*:}_SRC
+        basename "${!var}"
+        ;;
+      deb:*)
+        IFS=, read -r -a packages <<<"${from#deb:}"
+        dpkg-query -W -f='${Package} ${Version}\n' "${packages[@]}"
+        ;;
+    esac
+  done
+}
+
 # Fetches and unpacks Debian's sources (fetch-sources.sh), then reads their
 # folders and versions (SDL2_SRC, SDL2_VERSION, ...).
 deps_sources() {
@@ -85,7 +125,7 @@ _deps_finish() {
 deps_open_prefix() { # TARGET TOOLCHAIN_FILE...
   local target=$1 hash
   shift
-  hash=$( (deps_versions; cat "$0" "$_deps_lib" "$@") | sha256sum | cut -c1-12)
+  hash=$( (deps_versions; cat "$0" "$_deps_lib" "$DEPS_LIST" "$@") | sha256sum | cut -c1-12)
   PREFIX=$CACHE/$target-$hash
   [[ -f $PREFIX/.complete ]] && _deps_finish
 
@@ -164,13 +204,18 @@ make_pc_static() { # FILE.pc
   mv "$1.tmp" "$1"
 }
 
-# Checks that each LIBRARY (a file under lib/) was installed, makes the .pc
-# files static, moves the staging directory into place, stamps it and prints
-# the prefix.
-deps_close_prefix() { # LIBRARY...
-  local library pc
-  for library in "$@"; do
+# Checks that the static libraries installed are those the list names for
+# TARGET, each of them, makes the .pc files static, moves the staging
+# directory into place, stamps it and prints the prefix.
+deps_close_prefix() { # TARGET
+  local listed library pc
+  listed=$(deps_list "$1" | awk '$4 != "-" { gsub(",", "\n", $4); print $4 }')
+  for library in $listed; do
     [[ -f $STAGE/lib/$library ]] || die "$library was not installed into $STAGE"
+  done
+  for library in "$STAGE"/lib/*.a; do
+    grep -qxF "$(basename "$library")" <<<"$listed" ||
+      die "$(basename "$library") is not in $DEPS_LIST: add it with its notices"
   done
   for pc in "$STAGE"/lib/pkgconfig/*.pc; do make_pc_static "$pc"; done
   # Nothing installed may name the staging directory.

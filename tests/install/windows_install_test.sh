@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Windows installer silently under Wine, in a Wine prefix of its
 # own, and checks what a player would get: the game in Program Files with its
-# licences, the Start-menu shortcut, the entry in the installed-apps list with
-# version and icon; that the installed game starts and leaves through its menu
-# with status 0; and that the silent uninstall leaves nothing behind.
+# licences, notices and changelog, the Start-menu shortcut, the entry in the
+# installed-apps list with version and icon; that the installed game starts
+# and leaves through its menu with status 0; and that the silent uninstall
+# leaves nothing behind. Given the portable zip too, checks that it unpacks
+# to the same files, its README naming the version, and that its game starts
+# and leaves the same way.
 #
-#   windows_install_test.sh INSTALLER.exe WORK_DIR VERSION
+#   windows_install_test.sh INSTALLER.exe WORK_DIR VERSION [ZIP]
 set -uo pipefail
 
 installer=$(realpath "$1")
 work_dir=$(realpath -m "$2")
 version=$3
+zip=${4:+$(realpath "$4")}
 here=$(dirname "$(realpath "$0")")
 
 failures=0
@@ -56,10 +60,13 @@ wm_pid=$!
 zodavezo_wine_start || exit 1
 wine() { "$ZODAVEZO_WINE" "$@" </dev/null >>"$log" 2>&1; }
 
+# What the installer and the zip hold besides the uninstaller.
+shipped=(zodavezo.exe README.txt LICENSE.txt LICENSE-LiberationSans.txt THIRD-PARTY.txt CHANGELOG.txt)
+
 # --- Install -------------------------------------------------------------
 # A silent install returns when it is done.
 wine "$installer" /S || fail "the installer exited with status $?"
-for file in zodavezo.exe README.txt LICENSE.txt LICENSE-LiberationSans.txt Uninstall.exe; do
+for file in "${shipped[@]}" Uninstall.exe; do
   [[ -f $install_dir/$file ]] || fail "$file is not in Program Files\\Zodavezo"
 done
 [[ -f $menu_dir/Zodavezo.lnk ]] || fail "no Start-menu shortcut Zodavezo.lnk"
@@ -68,19 +75,22 @@ grep -q "DisplayName.*Zodavezo" <<<"$registry" || fail "no installed-apps entry 
 grep -q "DisplayVersion.*$version" <<<"$registry" || fail "the installed-apps entry lacks version $version"
 grep -q "DisplayIcon.*zodavezo.exe" <<<"$registry" || fail "the installed-apps entry lacks the game's icon"
 
-# --- The installed game starts and leaves through its menu -----------------
-"$ZODAVEZO_WINE" "$install_dir/zodavezo.exe" </dev/null >>"$log" 2>&1 &
-game_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Zodavezo$' 2>/dev/null | head -1)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-if [[ -z $window ]]; then
-  fail "the installed game showed no window"
-  kill "$game_pid" 2>/dev/null
-else
+# --- A game starts and leaves through its menu -----------------------------
+plays_and_leaves() { # EXE WHAT
+  local game_pid window status
+  "$ZODAVEZO_WINE" "$1" </dev/null >>"$log" 2>&1 &
+  game_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Zodavezo$' 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  if [[ -z $window ]]; then
+    fail "$2 showed no window"
+    kill "$game_pid" 2>/dev/null
+    return
+  fi
   # Focus by a click inside the window, then Escape, Up (wraps to Exit), Enter.
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
@@ -98,9 +108,10 @@ else
     fi
     sleep 0.1
   done
-  [[ $status == 0 ]] || fail "the installed game ended with status $status, not 0"
+  [[ $status == 0 ]] || fail "$2 ended with status $status, not 0"
   kill "$game_pid" 2>/dev/null
-fi
+}
+plays_and_leaves "$install_dir/zodavezo.exe" "the installed game"
 
 # --- Uninstall -------------------------------------------------------------
 # The uninstaller copies itself to a temporary folder and returns at once:
@@ -116,5 +127,16 @@ done
 [[ -e $menu_dir ]] && fail "the Start-menu folder is left after uninstalling"
 entry_left && fail "the installed-apps entry is left after uninstalling"
 
-[[ $failures -eq 0 ]] && echo "windows install: all checks passed"
+# --- The portable zip ------------------------------------------------------
+if [[ -n $zip ]]; then
+  unpacked=$work_dir/zip
+  unzip -q -d "$unpacked" "$zip" || fail "the zip does not unpack"
+  listed=$(cd "$unpacked" && find . -type f | sed 's,^\./,,' | sort)
+  [[ $listed == "$(printf '%s\n' "${shipped[@]}" | sort)" ]] ||
+    fail "the zip holds $(tr '\n' ' ' <<<"$listed")instead of ${shipped[*]}"
+  grep -q "Version $version" "$unpacked/README.txt" || fail "the zip's README.txt does not name version $version"
+  plays_and_leaves "$unpacked/zodavezo.exe" "the zip's game"
+fi
+
+[[ $failures -eq 0 ]] && echo "windows install${zip:+ and zip}: all checks passed"
 exit $((failures > 0))
