@@ -65,6 +65,7 @@ foreach(suffix js wasm)
 endforeach()
 
 add_custom_target(zodavezo-site ALL DEPENDS ${site_files})
+include(${PROJECT_SOURCE_DIR}/cmake/WebClip.cmake)
 
 # The cost of a pass in the browser (bench/web): built with the site so it
 # keeps compiling, run only by scripts/bench-web.sh.
