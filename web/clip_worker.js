@@ -1,9 +1,9 @@
-// The clip maker, run as a Web Worker from the site's clip/ folder: makes
+// The clip maker, run as a Web Worker from the site's clip_worker.js: makes
 // the animated WebP of a run's last seconds with the runner itself
 // (zodavezo-clip.js: zodavezo-sim's own code), so the clip is byte for byte
 // what `zodavezo-sim --tape T --webp OUT --from S` writes on Linux.
 //
-//   const worker = new Worker("clip/clip_worker.js");
+//   const worker = new Worker("clip_worker.js");
 //   worker.postMessage({ tape: bytes, lastSeconds: 10 });
 //   worker.onmessage = ({ data }) => ...
 //     { type: "progress", stage: "reading", passes }  the first run, learning the run's clock
