@@ -1,15 +1,19 @@
 // The page's start: what the address asks for, and the modules wired to
-// it. ?tape=URL (a file of this site) or ?picked (the tape chosen or dropped
-// on the page) replays a tape; ?record keeps a tape of the run in this
-// browser and offers the runs kept earlier; ?trace adds the game's own
-// trace to any of these. Without them the game is played.
+// it. A run's link (#tape=…, tape_link.js), ?tape=URL (a file of this site)
+// or ?picked (the tape chosen or dropped on the page) replays a tape;
+// ?record keeps a tape of the run in this browser and offers the runs kept
+// earlier; ?trace adds the game's own trace to any of these. Without them
+// the game is played. A recorded run, and a tape watched to its end, can
+// be shared (share.js).
 
 import { onAbort, onExit, readFile, setArguments, startGame } from "./game.js";
 import { keepGameKeysFromScrolling } from "./keys.js";
 import { startLayout } from "./layout.js";
 import { offerEarlierRuns } from "./earlier_runs.js";
 import { bytesLink, ownGameLink, say } from "./page_text.js";
-import { startRecording } from "./recorder.js";
+import { currentRun, startRecording } from "./recorder.js";
+import { offerSharing } from "./share.js";
+import { TAPE_FRAGMENT, tapeOfLink } from "./tape_link.js";
 import { offerTapeChooser, pickedTape, playTape, tapeFromLink } from "./tape_player.js";
 import { startTouchControls } from "./touch.js";
 
@@ -18,6 +22,8 @@ const TRACE_NAME = "zodavezo-trace.json";
 
 const asked = new URLSearchParams(location.search);
 const trace = asked.has("trace");
+const linked = location.hash.startsWith("#" + TAPE_FRAGMENT);
+const LINKED_NAME = "the linked run";
 
 // Exit cannot close a browser tab: the game's loop stops, and the page says
 // so.
@@ -35,16 +41,47 @@ function playTraced() {
   });
 }
 
+// A tape replayed, then offered for sharing once watched to its end.
+function watch(source, name) {
+  const tape = Promise.resolve(source);
+  playTape(tape, name, { trace });
+  onExit((status) => {
+    if (status === 0) tape.then((got) => offerSharing(() => got.bytes));
+  });
+}
+
+// A run's link is read here, in the page: its tape never reached a server.
+const linkedTape = () =>
+  tapeOfLink(location.hash).then((bytes) => ({ name: LINKED_NAME, bytes }));
+
+// A page showing a run's link loads again for another link, and for its
+// own "Play it again" (the same address, which would only scroll).
+function reloadForLinks() {
+  window.addEventListener("hashchange", () => {
+    if (linked || location.hash.startsWith("#" + TAPE_FRAGMENT)) location.reload();
+  });
+  document.addEventListener("click", (event) => {
+    const a = event.target.closest && event.target.closest("a[href]");
+    if (linked && a && !a.download && a.href === location.href) {
+      event.preventDefault();
+      location.reload();
+    }
+  });
+}
+
 function chooseWhatToPlay() {
-  if (asked.has("tape")) {
+  if (linked) {
+    watch(linkedTape(), LINKED_NAME);
+  } else if (asked.has("tape")) {
     const value = asked.get("tape");
-    playTape(tapeFromLink(value), value, { trace });
+    watch(tapeFromLink(value), value);
   } else if (asked.has("picked")) {
-    playTape(pickedTape(), "the chosen tape", { trace });
+    watch(pickedTape(), "the chosen tape");
   } else {
     onExit(sayEnded);
     if (asked.has("record")) {
       const run = startRecording({ trace });
+      offerSharing(() => currentRun().tape);
       offerEarlierRuns(run).catch((error) =>
         say(`No run can be kept in this browser (${error.message}).`));
     } else if (trace) {
@@ -55,6 +92,7 @@ function chooseWhatToPlay() {
 }
 
 keepGameKeysFromScrolling();
+reloadForLinks();
 startTouchControls();
 offerTapeChooser({ trace });
 chooseWhatToPlay();
