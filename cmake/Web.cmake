@@ -25,7 +25,7 @@ set(zodavezo_asyncify_only
     SDL_UpdateWindowSurface* Emscripten_UpdateWindowFramebuffer)
 list(JOIN zodavezo_asyncify_only "," zodavezo_asyncify_list)
 # The page reads a recorded tape and trace out of the game's memory files,
-# and holds the game's start until a tape to replay is there (web/tapes.js).
+# and holds the game's start until a tape to replay is there (web/game.js).
 target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodavezo_asyncify_list}]"
                     -sENVIRONMENT=web
                     -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
@@ -48,7 +48,11 @@ foreach(size 32 192 512)
   list(APPEND site_files ${png})
 endforeach()
 
-foreach(file index.html layout.js touch.js manifest.webmanifest service-worker.js tapes.js)
+# The page and its modules; the page and the manifest carry the version.
+set(zodavezo_page_files index.html page.css main.js game.js keys.js layout.js touch.js
+                        page_text.js tape_store.js tape_player.js recorder.js earlier_runs.js
+                        manifest.webmanifest)
+foreach(file ${zodavezo_page_files})
   set(copy ${zodavezo_site_dir}/${file})
   configure_file(${zodavezo_web_dir}/${file} ${copy} @ONLY)
   list(APPEND site_files ${copy})
@@ -64,7 +68,32 @@ foreach(suffix js wasm)
   list(APPEND site_files ${copy})
 endforeach()
 
-add_custom_target(zodavezo-site ALL DEPENDS ${site_files})
+# The service worker's lists: the files fetched as it installs (every
+# file above), and the ones kept only once a page asks for them (append
+# their names to zodavezo_site_on_demand before this point, and their
+# files to site_files). Its cache name is a hash of them all.
+list(APPEND zodavezo_site_installed "./")
+foreach(file ${site_files})
+  get_filename_component(name ${file} NAME)
+  if(NOT name IN_LIST zodavezo_site_on_demand)
+    list(APPEND zodavezo_site_installed ${name})
+  endif()
+endforeach()
+list(JOIN zodavezo_site_installed "," installed_names)
+list(JOIN zodavezo_site_on_demand "," on_demand_names)
+set(worker ${zodavezo_site_dir}/service-worker.js)
+add_custom_command(
+  OUTPUT ${worker}
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${zodavezo_site_dir}
+          -DTEMPLATE=${zodavezo_web_dir}/service-worker.js -DOUTPUT=${worker}
+          -DINSTALLED=${installed_names} -DON_DEMAND=${on_demand_names}
+          -P ${PROJECT_SOURCE_DIR}/cmake/SiteWorker.cmake
+  DEPENDS ${site_files} ${zodavezo_web_dir}/service-worker.js
+          ${PROJECT_SOURCE_DIR}/cmake/SiteWorker.cmake
+  COMMENT "Listing the site's files for its service worker"
+  VERBATIM)
+
+add_custom_target(zodavezo-site ALL DEPENDS ${site_files} ${worker})
 
 # The cost of a pass in the browser (bench/web): built with the site so it
 # keeps compiling, run only by scripts/bench-web.sh.

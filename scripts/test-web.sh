@@ -75,7 +75,18 @@ tapes_test() {
     "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/tapes"
 }
 
+# The page's scripts pass the linter (tests/web/eslint.config.cjs), as the
+# C++ passes clang-format and warnings as errors.
+lint_page() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  NODE_PATH="$modules" timeout -k 10 300 "$modules/.bin/eslint" --max-warnings 0 \
+    --config tests/web/eslint.config.cjs web/ || return 1
+  echo "the page's scripts pass eslint"
+}
+
 touched=$root/$LOGS/touch
+step lint lint_page || true
 step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
 # The scenarios, then generated play until 200,000 passes are compared.
 step traces env MIN_PASSES="${MIN_PASSES:-200000}" bash scripts/compare-traces.sh \

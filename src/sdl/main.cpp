@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -153,9 +154,8 @@ int Play(const zodavezo::Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// Runs the program; returns its exit status.
+int Run(int argc, char* argv[]) {
   const zodavezo::ParsedOptions parsed =
       zodavezo::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
@@ -173,4 +173,16 @@ int main(int argc, char* argv[]) {
     Complain(failure.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int status = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // Once the game has slept, main returns into the browser's loop, where
+  // its value is dropped: exit hands the status to the page.
+  std::exit(status);
+#endif
+  return status;
 }
