@@ -48,6 +48,8 @@ web       emscripten binaryen dpkg-dev googletest python3-fonttools
 # browser: the browser game's tests and benchmarks in headless Chromium,
 # driven by puppeteer-core, which npm installs
 browser   chromium npm
+browser   firefox-esr                            # the same tests in Firefox, over WebDriver BiDi
+browser   webkit2gtk-driver xvfb                 # the core checks in WebKit's MiniBrowser
 GROUPS
 }
 
