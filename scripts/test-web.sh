@@ -8,7 +8,8 @@
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
 # run the Linux runner replays to the same trace; and the page on phones and
 # tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
-# and the page's tapes (tests/web/test_tapes.cjs).
+# and the page's tapes (tests/web/test_tapes.cjs); and a run shared as a link
+# and a clip (tests/web/test_share.cjs), in Chromium and in Firefox.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit. The steps run as conditions
@@ -85,6 +86,17 @@ lint_page() {
   echo "the page's scripts pass eslint"
 }
 
+# Sharing a run (tests/web/test_share.cjs) in ENGINE: a run's link replays
+# to the Linux runner's trace, damaged links are refused with their
+# messages, and the page's clip is the Linux runner's, byte for byte.
+share_test() { # ENGINE
+  local modules
+  modules=$(install_puppeteer) || return 1
+  mkdir -p "$LOGS/share"
+  BROWSER=$1 NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_share.cjs build-web/site \
+    "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/share"
+}
+
 touched=$root/$LOGS/touch
 step lint lint_page || true
 step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
@@ -96,4 +108,6 @@ step webp same_webp "$LOGS/webp" node build-web/zodavezo-sim.js || true
 step page page_test && step tape replayed_tape "$recorded" || true
 step touch touch_test && step touch-tape replayed_tape "$touched" || true
 step tapes tapes_test || true
+step share share_test chromium || true
+step share-firefox share_test firefox || true
 steps_summary
