@@ -35,6 +35,9 @@ const REPLAY_SECONDS = 120;  // the longest a replay at the recorded pace may ta
 const CLIP_SECONDS = 300;    // the longest the page may take to make a clip
 const RUN_MS = 12000;        // play recorded: longer than the clip's ten seconds
 const CLIP_LAST_SECONDS = 10;
+const EXIT_ENTRY = 2;        // the menu's entries: Continue, Restart, Exit
+const MENU_TRIES = 50;       // reads of the game's state before giving up
+const MENU_WAIT_MS = 200;
 const CLIP_FILES = /\/(clip_worker\.js|zodavezo-clip\.(js|wasm))$/;
 
 // Damaged links: the fragment, and the start of what the page says. A cut
@@ -44,12 +47,12 @@ function damagedLinks(fragment) {
   return [
     ["cut short", fragment.slice(0, fragment.length - 40), "the link is cut short"],
     ["cut to a few characters", fragment.slice(0, 12), "the link is cut short"],
-    ["bad characters", fragment.slice(0, 300) + "!" + fragment.slice(301),
+    ["with a bad character", fragment.slice(0, 300) + "!" + fragment.slice(301),
      "the link holds characters that no run's link has (\"!\" at character 296"],
-    ["not gzip", "tape=" + Buffer.from("zodavezo-tape 1\nseed 1\n").toString("base64url"),
+    ["holding no gzip", "tape=" + Buffer.from("zodavezo-tape 1\nseed 1\n").toString("base64url"),
      "the link does not hold a gzip-compressed tape"],
-    ["empty", "tape=", "the link holds no tape"],
-    ["not a tape", gzipOf("a shopping list\n"), "The tape was refused: the linked run:1: not a zodavezo tape"],
+    ["holding nothing", "tape=", "the link holds no tape"],
+    ["holding no tape", gzipOf("a shopping list\n"), "The tape was refused: the linked run:1: not a zodavezo tape"],
   ];
 }
 
@@ -65,10 +68,41 @@ async function statusWhen(page, pattern, seconds) {
   return status();
 }
 
+// The blobs behind the addresses the page makes, kept aside for linkBytes:
+// the page's policy lets it fetch nothing but its own site's files (no
+// blob: address). A script of the test's copy of the site, loaded before
+// the page's modules in every engine.
+const BLOBS_FILE = "test-blobs.js";
+const BLOBS = `"use strict";
+(() => {
+  const make = URL.createObjectURL;
+  const made = new Map();
+  window.zodavezoBlobs = made;
+  URL.createObjectURL = (blob) => {
+    const address = make(blob);
+    made.set(address, blob);
+    return address;
+  };
+})();
+`;
+
+function siteForTest() {
+  const root = probedSite(siteDir);
+  fs.writeFileSync(path.join(root, BLOBS_FILE), BLOBS);
+  const page = path.join(root, "index.html");
+  const html = fs.readFileSync(page, "utf8");
+  fs.writeFileSync(page, html.replace(/<script /i, `<script src="${BLOBS_FILE}"></script><script `));
+  return root;
+}
+
 // The bytes behind a link of the page (a blob the page made).
 async function linkBytes(page, selector) {
-  const bytes = await page.$eval(selector, async (a) =>
-    Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+  // By its selector in the page: an element handle would not outlive a
+  // rewrite of the status line.
+  const bytes = await page.evaluate(async (wanted) => {
+    const blob = window.zodavezoBlobs.get(document.querySelector(wanted).href);
+    return Array.from(new Uint8Array(await blob.arrayBuffer()));
+  }, selector);
   return Buffer.from(bytes);
 }
 
@@ -109,7 +143,7 @@ async function damagedLinksRefused(browser, base) {
     await page.goto("about:blank");
     await page.goto(base + "#" + damaged, { waitUntil: "load" });
     const text = await statusWhen(page, /refused|Cannot play/, LOAD_SECONDS);
-    if (what === "bad characters") await shoot(page, "damaged-link");
+    if (what === "with a bad character") await shoot(page, "damaged-link");
     check(text.includes(message), `${engine}: a link ${what} is refused with "${message}"; ` +
           `the page says ${text.slice(0, 300)}`);
     const usable = await page.$$eval("#tape-status a", (links) =>
@@ -130,13 +164,41 @@ async function play(page, ms) {
   }
 }
 
-// A run recorded with ?record, ended by Exit; the page's saved tape.
+// The game's state after its last pass, from the trace it writes.
+const lastState = (page) => page.evaluate(() => {
+  const text = new TextDecoder().decode(window.Module.FS.readFile("/zodavezo-trace.json"));
+  const lines = text.trimEnd().split("\n");
+  return JSON.parse(lines[lines.length - 1]);
+});
+
+async function until(page, wanted, what) {
+  for (let tries = 0; tries < MENU_TRIES; tries++) {
+    const state = await lastState(page);
+    if (wanted(state)) return state;
+    await sleep(MENU_WAIT_MS);
+  }
+  throw new Error(`the game does not come to ${what}`);
+}
+
+// Exit from the menu, whichever phase the run is in: a run that a rock
+// ended opens its menu by itself.
+async function exitGame(page) {
+  if ((await lastState(page)).phase === "live") await page.keyboard.press("Escape");
+  let state = await until(page, (now) => now.inMenu, "its menu");
+  while (state.menuIndex !== EXIT_ENTRY) {
+    const from = state.menuIndex;
+    await page.keyboard.press("ArrowDown");
+    state = await until(page, (now) => now.menuIndex !== from, "the next menu entry");
+  }
+  await page.keyboard.press("Enter");
+}
+
+// A run recorded with ?record&trace, ended by Exit; the page's saved tape.
 async function recordRun(page, base) {
-  await page.goto(base + "?record", { waitUntil: "load" });
+  await page.goto(base + "?record&trace", { waitUntil: "load" });
   await page.waitForFunction(() => window.zodavezoFrames > 0, { timeout: LOAD_SECONDS * 1000 });
   await play(page, RUN_MS);
-  // The menu opens on Continue; Up wraps round to Exit.
-  for (const key of ["Escape", "ArrowUp", "Enter"]) await page.keyboard.press(key);
+  await exitGame(page);
   await page.waitForSelector("#ended:not([hidden])", { timeout: LOAD_SECONDS * 1000 });
   const tape = await linkBytes(page, "#tape-status a[download='zodavezo.tape']");
   fs.writeFileSync(path.join(outDir, `${engine}-recorded.tape`), tape);
@@ -185,8 +247,18 @@ function lastSecondsFrom(tapeFile) {
 }
 
 async function savedClip(page, requests) {
+  // What the sharing line says while the clip is made.
+  await page.evaluate(() => {
+    window.zodavezoSaid = [];
+    const line = document.getElementById("sharing");
+    new MutationObserver(() => window.zodavezoSaid.push(line.textContent))
+      .observe(line, { childList: true, subtree: true, characterData: true });
+  });
   await page.click("[data-action='clip']");
   await page.waitForSelector("#clip-link", { timeout: CLIP_SECONDS * 1000 });
+  const said = await page.evaluate(() => window.zodavezoSaid);
+  check(said.some((text) => /Making the clip: \d+ %/.test(text)),
+        `${engine}: the page shows the clip's progress as it is made; ${said.length} changes`);
   await shoot(page, "clip");
   const [name, from] = await page.$eval("#clip-link", (a) => [a.download, a.dataset.from]);
   check(name.endsWith(".webp"), `${engine}: the clip is offered as a download named ${name}`);
@@ -221,7 +293,7 @@ async function recordedShared(browser, base, requests) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const root = probedSite(siteDir);
+  const root = siteForTest();
   const site = await openSite(root, ["--force-device-scale-factor=1"]);
   const requests = [];
   site.server.on("request", (request) => requests.push(request.url));
