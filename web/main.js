@@ -82,8 +82,7 @@ function chooseWhatToPlay() {
     if (asked.has("record")) {
       const run = startRecording({ trace });
       offerSharing(() => currentRun().tape);
-      offerEarlierRuns(run).catch((error) =>
-        say(`No run can be kept in this browser (${error.message}).`));
+      offerEarlierRuns(run).catch(() => {});  // the list says why
     } else if (trace) {
       playTraced();
     }
