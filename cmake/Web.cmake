@@ -29,6 +29,10 @@ list(JOIN zodavezo_asyncify_only "," zodavezo_asyncify_list)
 target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodavezo_asyncify_list}]"
                     -sENVIRONMENT=web
                     -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
+# The page's tests ask the game where its menu entries lie
+# (src/sdl/web_exports.cpp).
+target_link_options(zodavezo PRIVATE
+                    "SHELL:-sEXPORTED_FUNCTIONS=_main,_zodavezo_menu_entry_center")
 
 add_executable(zodavezo-icon ${PROJECT_SOURCE_DIR}/packaging/zodavezo_icon.cpp)
 target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png PkgConfig::LIBPNG)

@@ -3,7 +3,8 @@
 // it. A run stays until the player saves or dismisses it (see tape_store.js).
 //
 //   offerEarlierRuns(exceptRun)   fills the list with every kept run but
-//                                 this page's own; resolves when shown
+//                                 this page's own; resolves when shown, and
+//                                 says on the page why when it cannot
 
 import { bytesLink } from "./page_text.js";
 import { forgetRun, listRuns, markSaved, readRun, RUNS_KEPT_MOST } from "./tape_store.js";
@@ -48,7 +49,13 @@ async function item(record) {
 }
 
 export async function offerEarlierRuns(exceptRun) {
-  const records = (await listRuns()).filter((record) => record.run !== exceptRun);
-  items.replaceChildren(...(await Promise.all(records.map(item))));
-  describe(records.length);
+  try {
+    const records = (await listRuns()).filter((record) => record.run !== exceptRun);
+    items.replaceChildren(...(await Promise.all(records.map(item))));
+    describe(records.length);
+  } catch (error) {
+    summary.textContent = `The runs kept here cannot be read (${error.message}).`;
+    list.hidden = false;
+    throw error;
+  }
 }

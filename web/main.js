@@ -45,8 +45,7 @@ function chooseWhatToPlay() {
     onExit(sayEnded);
     if (asked.has("record")) {
       const run = startRecording({ trace });
-      offerEarlierRuns(run).catch((error) =>
-        say(`No run can be kept in this browser (${error.message}).`));
+      offerEarlierRuns(run).catch(() => {});  // the list says why
     } else if (trace) {
       playTraced();
     }

@@ -1,6 +1,8 @@
 #include "draw/menu.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -43,22 +45,19 @@ void DrawPanel(Canvas& canvas, int16_t left, int16_t top) {
   DrawSquare(canvas, left, right, top, bottom, kFrameColor);
 }
 
-// The entries, centred on the field's width, one under the other from the
-// panel's top; the selected one on the highlight bar.
-void DrawEntries(const GameState& game, Canvas& canvas, int16_t top) {
-  for (int i = 0; i < game.menuCount(); ++i) {
-    const std::string& item = game.menuItems[static_cast<size_t>(i)];
-    const int16_t w = ToInt16(canvas.TextWidth(item));
-    const int16_t h = ToInt16(canvas.TextHeight(item));
-    const int16_t x = ToInt16(IntDiv(canvas.ScaleWidth() - w, 2));
-    top = ToInt16(top + h + kEntryGap);
-    if (i == game.menuIndex) {
-      DrawRectangle(canvas, ToInt16(x - kHighlightMarginX), ToInt16(x + w + kHighlightMarginX),
-                    ToInt16(top - kHighlightMarginY), ToInt16(top + h + kHighlightMarginY),
-                    kHighlightColor);
+// The entries where PlaceMenu put them, the selected one on the highlight
+// bar.
+void DrawEntries(const GameState& game, Canvas& canvas, const MenuPlaces& places) {
+  for (size_t i = 0; i < places.entries.size(); ++i) {
+    const MenuEntryPlace& entry = places.entries[i];
+    if (static_cast<int>(i) == game.menuIndex) {
+      DrawRectangle(canvas, ToInt16(entry.x - kHighlightMarginX),
+                    ToInt16(entry.x + entry.w + kHighlightMarginX),
+                    ToInt16(entry.top - kHighlightMarginY),
+                    ToInt16(entry.top + entry.h + kHighlightMarginY), kHighlightColor);
     }
-    canvas.MoveTo(x, top);
-    canvas.Print(item);
+    canvas.MoveTo(entry.x, entry.top);
+    canvas.Print(game.menuItems[i]);
   }
 }
 
@@ -76,18 +75,59 @@ void DrawSquare(Canvas& canvas, int16_t x1, int16_t x2, int16_t y1, int16_t y2, 
   canvas.Line(x1, y2, x1, y1, color);
 }
 
+MenuPlaces PlaceMenu(const GameState& game, const Canvas& canvas) {
+  MenuPlaces places;
+  places.left = ToInt16(IntDiv(canvas.ScaleWidth() - kPanelWidth, 2));
+  places.top = ToInt16(IntDiv(canvas.ScaleHeight() - kPanelHeight, 2));
+  // The entries are centred on the field's width, one under the other from
+  // the panel's top.
+  int16_t top = places.top;
+  for (const std::string& item : game.menuItems) {
+    MenuEntryPlace entry;
+    entry.w = ToInt16(canvas.TextWidthAt(item, kEntryFontSize));
+    entry.h = ToInt16(canvas.TextHeightAt(item, kEntryFontSize));
+    entry.x = ToInt16(IntDiv(canvas.ScaleWidth() - entry.w, 2));
+    top = ToInt16(top + entry.h + kEntryGap);
+    entry.top = top;
+    places.entries.push_back(entry);
+  }
+  return places;
+}
+
+int MenuEntryAt(const GameState& game, const Canvas& canvas, FieldPoint point) {
+  if (!game.inMenu) return -1;
+  const MenuPlaces places = PlaceMenu(game, canvas);
+  if (point.x < places.left || point.x > places.left + kPanelWidth) return -1;
+  if (point.y < places.top || point.y > places.top + kPanelHeight) return -1;
+  // Half the gap above a line and the rest of it below: the lines' rows
+  // meet, so a press between two lines picks the nearer.
+  constexpr int kGapAbove = kEntryGap / 2;
+  for (size_t i = 0; i < places.entries.size(); ++i) {
+    const MenuEntryPlace& entry = places.entries[i];
+    const int first_row = entry.top - kGapAbove;
+    const int end_row = entry.top + entry.h + (kEntryGap - kGapAbove);
+    if (point.y >= first_row && point.y < end_row) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::optional<FieldPoint> MenuEntryCenter(const GameState& game, const Canvas& canvas, int entry) {
+  if (entry < 0 || entry >= game.menuCount()) return std::nullopt;
+  const MenuEntryPlace place = PlaceMenu(game, canvas).entries[static_cast<size_t>(entry)];
+  return FieldPoint{place.x + place.w / 2, place.top + place.h / 2};
+}
+
 void DrawMenu(const GameState& game, Canvas& canvas) {
-  const int16_t left = ToInt16(IntDiv(canvas.ScaleWidth() - kPanelWidth, 2));
-  const int16_t top = ToInt16(IntDiv(canvas.ScaleHeight() - kPanelHeight, 2));
-  DrawPanel(canvas, left, top);
+  const MenuPlaces places = PlaceMenu(game, canvas);
+  DrawPanel(canvas, places.left, places.top);
 
   const double font_size = canvas.FontSize();
   canvas.SetFontSize(kCreditFontSize);
-  canvas.MoveTo(left, top + kPanelHeight - kCreditRise);
+  canvas.MoveTo(places.left, places.top + kPanelHeight - kCreditRise);
   canvas.Print(kCredit);
 
   canvas.SetFontSize(kEntryFontSize);
-  DrawEntries(game, canvas, top);
+  DrawEntries(game, canvas, places);
   canvas.SetFontSize(font_size);
 }
 

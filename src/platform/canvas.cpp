@@ -272,9 +272,17 @@ void Canvas::Print(std::string_view text) {
   current_y_ += TextHeight(text);
 }
 
-int Canvas::TextWidth(std::string_view text) const { return glyphs_.TextWidth(text, font_size_); }
+int Canvas::TextWidth(std::string_view text) const { return TextWidthAt(text, font_size_); }
 
-int Canvas::TextHeight(std::string_view) const { return glyphs_.LineHeight(font_size_); }
+int Canvas::TextHeight(std::string_view text) const { return TextHeightAt(text, font_size_); }
+
+int Canvas::TextWidthAt(std::string_view text, double points) const {
+  return glyphs_.TextWidth(text, points);
+}
+
+int Canvas::TextHeightAt(std::string_view, double points) const {
+  return glyphs_.LineHeight(points);
+}
 
 Color Canvas::Pixel(int x, int y) const {
   if (x < 0 || x >= kFieldWidth || y < 0 || y >= kFieldHeight) return kBlack;

@@ -79,6 +79,9 @@ class Canvas {
   // Extent of the text in the current font size, in whole pixels.
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;
+  // The same at another font size, leaving the current one as it is.
+  int TextWidthAt(std::string_view text, double points) const;
+  int TextHeightAt(std::string_view text, double points) const;
 
   double FontSize() const { return font_size_; }
   void SetFontSize(double points) { font_size_ = points; }

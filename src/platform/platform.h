@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "rules/field.h"
 
 namespace zodavezo {
 
@@ -39,6 +42,13 @@ class EventHandler {
   // or app, or the screen locked); only the browser build tells of it.
   // Handlers with no use for it ignore it.
   virtual void OnHidden() {}
+  // Asks, changing nothing, which key presses a press of the pointer (a
+  // mouse click, a finger) at that field pixel stands for: those that
+  // choose the menu entry under it, or none. The platform then delivers
+  // them through OnKeyDown as it does the keyboard's, so that what is
+  // recorded and replayed of a pointer is keys. Handlers with no menu
+  // answer none.
+  virtual std::vector<int> KeysForPress(FieldPoint /*point*/) const { return {}; }
 };
 
 // Thrown by QuitNow. Unwinding from wherever the quit happened is how the

@@ -1,5 +1,6 @@
 #include "run/game.h"
 
+#include "draw/menu.h"
 #include "draw/scene.h"
 #include "platform/canvas.h"
 #include "rules/numbers.h"
@@ -49,7 +50,7 @@ void Game::StartUp() {
   new_run_due_ = true;
 }
 
-void Game::DefineMenuItems() { state_.menuItems = {"Continue", "Restart", "Exit"}; }
+void Game::DefineMenuItems() { state_.menuItems.assign(kMenuItems.begin(), kMenuItems.end()); }
 
 void Game::RunPass() {
   if (new_run_due_) {
@@ -126,6 +127,10 @@ void Game::DeadPass() {
 }
 
 void Game::OnKeyDown(int key_code) { KeyDown(state_, key_code, *this); }
+
+std::vector<int> Game::KeysForPress(FieldPoint point) const {
+  return KeysToChoose(state_, MenuEntryAt(state_, canvas_, point));
+}
 
 void Game::OnUnload() { platform_.QuitNow(); }
 

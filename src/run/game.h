@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
+#include "rules/field.h"
 #include "run/key_commands.h"
 #include "world/control.h"
 #include "world/game_state.h"
@@ -75,6 +77,9 @@ class Game : public EventHandler, public MenuActions {
   void OnKeyDown(int key_code) override;
   void OnUnload() override;
   void OnHidden() override;
+  // The keys that choose the menu entry under the point, as the menu is
+  // drawn on this game's canvas.
+  std::vector<int> KeysForPress(FieldPoint point) const override;
   // MenuActions
   void Restart() override;
   void Exit() override;

@@ -5,7 +5,8 @@
 namespace zodavezo {
 namespace {
 
-enum MenuEntry { kContinue = 0, kRestart = 1, kExit = 2 };
+// `index` brought into 0 to count - 1 by wrapping, for a count above 0.
+int Wrapped(int index, int count) { return ((index % count) + count) % count; }
 
 // Moves the selection for the arrow keys, wrapping so that up on the first
 // entry selects the last and down on the last the first. The wrap runs for
@@ -17,7 +18,7 @@ void MoveSelection(GameState& game, int key_code) {
   int index = game.menuIndex;
   if (key_code == vk::kUp) index -= 1;
   if (key_code == vk::kDown) index += 1;
-  game.menuIndex = static_cast<int16_t>(((index % count) + count) % count);
+  game.menuIndex = static_cast<int16_t>(Wrapped(index, count));
 }
 
 void CarryOutSelection(GameState& game, MenuActions& actions) {
@@ -51,6 +52,21 @@ void KeyDown(GameState& game, int key_code, MenuActions& actions) {
 
   MoveSelection(game, key_code);
   if (key_code == vk::kReturn) CarryOutSelection(game, actions);
+}
+
+std::vector<int> KeysToChoose(const GameState& game, int entry) {
+  const int count = game.menuCount();
+  if (!game.inMenu || entry < 0 || entry >= count) return {};
+  std::vector<int> keys;
+  // Towards the entry one press at a time, moved as MoveSelection moves it:
+  // a selection outside the list comes into it with the first press.
+  const int key = entry < game.menuIndex ? vk::kUp : vk::kDown;
+  for (int index = game.menuIndex; index != entry;) {
+    keys.push_back(key);
+    index = Wrapped(key == vk::kUp ? index - 1 : index + 1, count);
+  }
+  keys.push_back(vk::kReturn);
+  return keys;
 }
 
 void WindowHidden(GameState& game) {

@@ -28,6 +28,20 @@ FieldView FitField(int width, int height) {
   return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
+std::optional<FieldPoint> FieldPointAt(const WindowSize& window, double x, double y) {
+  if (window.w <= 0 || window.h <= 0) return std::nullopt;
+  // The window pixel holding the point: the pixels per unit may be
+  // fractional, and a pixel holds the points from its left or top edge on.
+  const double pixel_x = std::floor(x * window.pixel_w / window.w);
+  const double pixel_y = std::floor(y * window.pixel_h / window.h);
+  const FieldView view = FitField(window.pixel_w, window.pixel_h);
+  const double d_x = pixel_x - view.x;
+  const double d_y = pixel_y - view.y;
+  if (!(d_x >= 0 && d_x < view.w && d_y >= 0 && d_y < view.h)) return std::nullopt;
+  return FieldPoint{FieldPixelShownAt(static_cast<int>(d_x), kFieldWidth, view.w),
+                    FieldPixelShownAt(static_cast<int>(d_y), kFieldHeight, view.h)};
+}
+
 int ScaleForDpi(float dpi) {
   constexpr double kBaseDpi = 96;
   if (!(dpi > 0)) return 1;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -308,7 +309,7 @@ void SdlPlatform::PumpEvents() {
   std::vector<Gamepads::KeyChange> repeats;
   pads_->Repeat(std::chrono::steady_clock::now(), &repeats);
   for (const Gamepads::KeyChange& repeat : repeats) {
-    Deliver({Event::Kind::kPadKeyDown, repeat.key_code});
+    Deliver({Event::Kind::kPadKeyDown, repeat.key_code, {}});
   }
 }
 
@@ -356,7 +357,7 @@ bool SdlPlatform::NextEvent(std::vector<Event>* events) {
   if (pads_->Handle(sdl_event, std::chrono::steady_clock::now(), &pad_keys)) {
     for (const Gamepads::KeyChange& change : pad_keys) {
       // A pad letting go changes only what it holds, which PollKey asks it.
-      if (change.down) events->push_back({Event::Kind::kPadKeyDown, change.key_code});
+      if (change.down) events->push_back({Event::Kind::kPadKeyDown, change.key_code, {}});
     }
     return true;
   }
@@ -403,11 +404,41 @@ bool SdlPlatform::NextEvent(std::vector<Event>* events) {
       event.key_code = code;
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      // SDL copies a finger's press as a mouse press too: the finger's own
+      // event stands for it, so that a tap acts once.
+      if (sdl_event.button.which == SDL_TOUCH_MOUSEID) break;
+      if (sdl_event.button.button == SDL_BUTTON_LEFT) {
+        event = PressAt(sdl_event.button.x, sdl_event.button.y);
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      // Likewise a mouse's press copied as a finger's, where SDL does that.
+      if (sdl_event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      // A finger's place comes as fractions of the window's width and height.
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(window_->window, &width, &height);
+      event = PressAt(double{sdl_event.tfinger.x} * width, double{sdl_event.tfinger.y} * height);
+      break;
+    }
     default:
       break;
   }
   if (event.kind != Event::Kind::kNone) events->push_back(event);
   return true;
+}
+
+SdlPlatform::Event SdlPlatform::PressAt(double x, double y) const {
+  WindowSize size;
+  SDL_GetWindowSize(window_->window, &size.w, &size.h);
+  SDL_GetWindowSizeInPixels(window_->window, &size.pixel_w, &size.pixel_h);
+  const std::optional<FieldPoint> point = FieldPointAt(size, x, y);
+  if (!point) return {};
+  Event event;
+  event.kind = Event::Kind::kPress;
+  event.point = *point;
+  return event;
 }
 
 void SdlPlatform::Deliver(const Event& event) {
@@ -431,6 +462,14 @@ void SdlPlatform::Deliver(const Event& event) {
       break;
     case Event::Kind::kKeyUp:
       key_down_[event.key_code] = false;
+      break;
+    case Event::Kind::kPress:
+      // Asked as the press is delivered, after every event before it: the
+      // keys fit the menu as those left it. They are events only; a held
+      // arrow would steer, and no pointer holds one.
+      if (handler_ != nullptr) {
+        for (int key_code : handler_->KeysForPress(event.point)) handler_->OnKeyDown(key_code);
+      }
       break;
     case Event::Kind::kClose:
       if (handler_ != nullptr) handler_->OnUnload();

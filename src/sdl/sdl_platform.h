@@ -18,6 +18,9 @@
 // (sdl/pad_keys.h), held and pressed alike, except that a press of A made
 // while the game was not firing (A chose in the menu) is no Space until
 // pressed again.
+// A press of the mouse's left button or of a finger on the field is read
+// where the field is shown and asked of the handler (KeysForPress); the
+// keys it names reach the game as key events, and touch nothing polled.
 // No SDL type appears here: the SDL side lives in sdl_platform.cpp.
 #pragma once
 
@@ -80,9 +83,21 @@ class SdlPlatform : public Platform {
   struct Event {
     // kPadKeyDown: a gamepad pressed the key, or repeats it; the pad's
     // holding it is asked of the pads themselves.
-    enum class Kind { kNone, kKeyDown, kKeyUp, kPadKeyDown, kClose, kHidden, kExpose, kResized };
+    // kPress: a pointer pressed on the field.
+    enum class Kind {
+      kNone,
+      kKeyDown,
+      kKeyUp,
+      kPadKeyDown,
+      kPress,
+      kClose,
+      kHidden,
+      kExpose,
+      kResized
+    };
     Kind kind = Kind::kNone;
     int key_code = 0;  // virtual-key code, for key events
+    FieldPoint point;  // for a press
   };
 
   explicit SdlPlatform(std::unique_ptr<Window> window);
@@ -91,6 +106,8 @@ class SdlPlatform : public Platform {
   // few); false when none is left.
   bool NextEvent(std::vector<Event>* events);
   void Deliver(const Event& event);
+  // A press at (x, y) in the window's units, as an event: none off the field.
+  Event PressAt(double x, double y) const;
 
   // Virtual-key codes are below this.
   static constexpr int kKeyCodeCount = 256;

@@ -14,14 +14,6 @@ namespace {
 constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_XRGB8888;
 constexpr int kCanvasBytesPerPixel = 4;
 
-// The first window pixel along an axis of `shown` pixels that shows field
-// pixel `at` of `field`: window pixel d shows field pixel d * field / shown,
-// rounded down.
-int FirstShowing(int at, int field, int shown) {
-  const int64_t scaled = static_cast<int64_t>(at) * shown;
-  return static_cast<int>((scaled + field - 1) / field);
-}
-
 // 0x00RRGGBB as 0x00BBGGRR.
 uint32_t SwapRedAndBlue(uint32_t pixel) {
   return (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
@@ -72,10 +64,10 @@ void SurfacePresenter::Present(const Canvas& canvas) {
 
 void SurfacePresenter::CopyRow(const Canvas& canvas, SDL_Surface* surface, int y, int from,
                                int to) {
-  const int top = view_.y + FirstShowing(y, kFieldHeight, view_.h);
-  const int bottom = view_.y + FirstShowing(y + 1, kFieldHeight, view_.h);
-  const int left = FirstShowing(from, kFieldWidth, view_.w);
-  const int right = FirstShowing(to, kFieldWidth, view_.w);
+  const int top = view_.y + FirstWindowPixel(y, kFieldHeight, view_.h);
+  const int bottom = view_.y + FirstWindowPixel(y + 1, kFieldHeight, view_.h);
+  const int left = FirstWindowPixel(from, kFieldWidth, view_.w);
+  const int right = FirstWindowPixel(to, kFieldWidth, view_.w);
   // A window smaller than the field shows some rows and columns not at all.
   if (top >= bottom || left >= right) return;
   const uint32_t* source = canvas.Pixels() + static_cast<ptrdiff_t>(y) * kFieldWidth;
@@ -84,7 +76,7 @@ void SurfacePresenter::CopyRow(const Canvas& canvas, SDL_Surface* surface, int y
   } else {
     for (int d = left; d < right; ++d) {
       scaled_row_[static_cast<size_t>(d - left)] =
-          source[static_cast<int64_t>(d) * kFieldWidth / view_.w];
+          source[FieldPixelShownAt(d, kFieldWidth, view_.w)];
     }
     source = scaled_row_.data();
   }

@@ -83,6 +83,11 @@ void RecordingPlatform::EventTap::OnHidden() {
   if (owner_.handler_ != nullptr) owner_.handler_->OnHidden();
 }
 
+std::vector<int> RecordingPlatform::EventTap::KeysForPress(FieldPoint point) const {
+  if (owner_.handler_ == nullptr) return {};
+  return owner_.handler_->KeysForPress(point);
+}
+
 RecordingPlatform::StretchEnd::~StretchEnd() {
   // The outermost pump ends a pass's stretch, except for the pumps of a
   // Restart during the start-up wait, which the wait's stretch holds.

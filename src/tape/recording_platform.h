@@ -15,9 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/seeded_random.h"
+#include "rules/field.h"
 #include "tape/pump_nesting.h"
 #include "tape/tape_record.h"
 #include "tape/tape_writer.h"
@@ -55,6 +57,8 @@ class RecordingPlatform : public Platform {
     void OnKeyDown(int key_code) override;
     void OnUnload() override;
     void OnHidden() override;
+    // Only a question: the keys it names are recorded as they arrive.
+    std::vector<int> KeysForPress(FieldPoint point) const override;
 
    private:
     RecordingPlatform& owner_;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "draw_fixture.h"
 #include "rules/numbers.h"
@@ -132,6 +134,76 @@ TEST_P(NoHighlightTest, IndexOutsideTheEntriesHighlightsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outside, NoHighlightTest, ::testing::Values(3, -1));
+
+// A press picks an entry along the rows of its line: its highlight bar and
+// half the gap to the next line each side (the bar reaches 2 of the gap's 4
+// rows), across the panel's width, frame included.
+class PressTest : public MenuTest {
+ protected:
+  // The highlight bar of each entry, as drawn with that entry selected.
+  std::vector<Box> DrawnBars() {
+    std::vector<Box> bars;
+    for (int16_t index = 0; index < 3; ++index) {
+      OpenFullMenu(index);
+      DrawFrame();
+      bars.push_back(BoxOf(canvas_, kHighlightColor).value());
+    }
+    return bars;
+  }
+
+  int EntryAt(int x, int y) const { return MenuEntryAt(game_, canvas_, FieldPoint{x, y}); }
+};
+
+TEST_F(PressTest, PicksTheEntryWhoseLineHoldsThePoint) {
+  const std::vector<Box> bars = DrawnBars();
+  struct Case {
+    std::string what;
+    int x, y;
+    int entry;
+  };
+  std::vector<Case> cases = {
+      {"above the first line", kFieldWidth / 2, bars[0].top - 3, -1},
+      {"below the last line", kFieldWidth / 2, bars[2].bottom + 2, -1},
+      {"on the credit line", kFieldWidth / 2, kBottom - 5, -1},
+      {"above the panel", kFieldWidth / 2, kTop - 1, -1},
+      {"below the panel", kFieldWidth / 2, kBottom + 1, -1},
+      {"far off the panel", 100, 100, -1},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Box& bar = bars[static_cast<size_t>(i)];
+    const int middle = (bar.top + bar.bottom) / 2;
+    const std::string name = "entry " + std::to_string(i) + " ";
+    cases.push_back({name + "first row", kFieldWidth / 2, bar.top - 2, i});
+    cases.push_back({name + "last row", kFieldWidth / 2, bar.bottom + 1, i});
+    cases.push_back({name + "left edge of the panel", kLeft, middle, i});
+    cases.push_back({name + "right edge of the panel", kRight, middle, i});
+    cases.push_back({name + "left of the panel", kLeft - 1, middle, -1});
+    cases.push_back({name + "right of the panel", kRight + 1, middle, -1});
+  }
+  for (const Case& c : cases) EXPECT_EQ(EntryAt(c.x, c.y), c.entry) << c.what;
+}
+
+TEST_F(PressTest, PicksNothingWithTheMenuClosed) {
+  const std::vector<Box> bars = DrawnBars();
+  game_.inMenu = false;
+  for (const Box& bar : bars) {
+    EXPECT_EQ(EntryAt((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2), -1);
+  }
+}
+
+TEST_F(PressTest, CenterLiesInTheEntrysBar) {
+  const std::vector<Box> bars = DrawnBars();
+  for (int i = 0; i < 3; ++i) {
+    const Box& bar = bars[static_cast<size_t>(i)];
+    const std::optional<FieldPoint> center = MenuEntryCenter(game_, canvas_, i);
+    ASSERT_TRUE(center.has_value()) << i;
+    EXPECT_LE(std::abs(center->x - (bar.left + bar.right) / 2), 1) << i;
+    EXPECT_LE(std::abs(center->y - (bar.top + bar.bottom) / 2), 1) << i;
+    EXPECT_EQ(MenuEntryAt(game_, canvas_, *center), i);
+  }
+  EXPECT_FALSE(MenuEntryCenter(game_, canvas_, 3).has_value());
+  EXPECT_FALSE(MenuEntryCenter(game_, canvas_, -1).has_value());
+}
 
 TEST_F(MenuTest, LeavesCopyPenAndTheFontSizeItFound) {
   OpenFullMenu(1);

@@ -490,6 +490,15 @@ class Window:
     def release(self, *keys):
         self._xdotool("keyup", *keys)
 
+    def click(self, x, y):
+        """Clicks the left mouse button at (x, y) of the client area: the
+        pointer moved there and the button pressed and released as a mouse
+        does (XTEST)."""
+        env = dict(os.environ)
+        env["DISPLAY"] = self.x.get_display_name()
+        subprocess.run(["xdotool", "mousemove", "--window", str(self.id), str(x), str(y),
+                        "click", "1"], env=env, check=True, timeout=STOP_TIMEOUT)
+
     def _xdotool(self, command, *args):
         # Real key events (XTEST) to the focused window, as a keyboard makes
         # them; xdotool's --window would send synthetic events instead.
@@ -924,6 +933,25 @@ class Session:
 
     def environment(self, env):
         return self.wine.environment(env) if self.wine else env
+
+    def menu_entry_centers(self):
+        """Where the game built beside it shows its menu entries: a list of
+        the field pixels (x, y) in the middle of each entry, Continue first,
+        as zodavezo-menu-points measures them with the game's own face and
+        menu layout."""
+        folder, game = os.path.split(self.game_binary)
+        tool = os.path.join(folder, "zodavezo-menu-points" + os.path.splitext(game)[1])
+        result = self.run(tool)
+        check(result.returncode == 0, "%s failed (%d): %s" % (
+            tool, result.returncode, result.stderr.decode(errors="replace")))
+        centers = {}
+        for line in result.stdout.decode().split("\n"):
+            if line.strip():
+                entry, x, y = (int(word) for word in line.split())
+                centers[entry] = (x, y)
+        check(sorted(centers) == [CONTINUE, RESTART, EXIT], "%s printed %r" % (
+            tool, result.stdout))
+        return [centers[entry] for entry in (CONTINUE, RESTART, EXIT)]
 
     def sim_binary(self):
         """The headless runner built beside the game: zodavezo-sim, or

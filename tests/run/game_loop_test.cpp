@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "draw/menu.h"
 #include "platform/canvas.h"
 #include "rules/numbers.h"
 #include "run/game.h"
+#include "run/key_commands.h"
 #include "scripted/scripted_platform.h"
 #include "support/game_font.h"
 #include "text/freetype_font.h"
@@ -247,6 +251,23 @@ TEST_F(GameLoopTest, ExitAndCloseEndTheProgram) {
   platform_.QueueKey(vk::kUp);
   platform_.QueueKey(vk::kReturn);
   EXPECT_THROW(Passes(1), QuitRequest);
+}
+
+// A press on the field is answered from the menu as this game draws it: the
+// keys that choose the entry under it, none off the entries or with the
+// menu closed.
+TEST_F(GameLoopTest, APressOnAnEntryStandsForTheKeysThatChooseIt) {
+  Passes(1);
+  const std::optional<FieldPoint> exit = MenuEntryCenter(game_->state(), *canvas_, kExit);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_TRUE(game_->KeysForPress(*exit).empty()) << "menu closed";
+
+  platform_.QueueKey(vk::kEscape);
+  Passes(1);
+  EXPECT_EQ(game_->KeysForPress(*exit), (std::vector<int>{vk::kDown, vk::kDown, vk::kReturn}));
+  EXPECT_TRUE(game_->KeysForPress({10, 10}).empty()) << "off the panel";
+  EXPECT_TRUE(game_->state().inMenu) << "asking changed nothing";
+  EXPECT_EQ(game_->state().menuIndex, kContinue);
 }
 
 TEST(GameStartUp, KeysDuringTheStartUpWaitAlreadyWork) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace zodavezo {
@@ -111,6 +114,44 @@ TEST(KeyCommands, TheWindowHiddenOpensTheMenuUnlessItIsOpen) {
     EXPECT_EQ(game.paused, c.after.paused);
     EXPECT_EQ(game.menuIndex, c.after.menuIndex);
   }
+}
+
+// The keys that choose an entry, fed back to the key handler, carry out that
+// entry from any selection, with no arrow more than the way there takes.
+TEST(KeysToChoose, ChooseTheEntryFromAnySelection) {
+  for (int16_t selected : {0, 1, 2, -1, 5}) {
+    for (int entry : {kContinue, kRestart, kExit}) {
+      SCOPED_TRACE(testing::Message() << "from " << selected << " to " << entry);
+      GameState game;
+      game.menuItems.assign(kMenuItems.begin(), kMenuItems.end());
+      game.inMenu = true;
+      game.paused = true;
+      game.menuIndex = selected;
+      const std::vector<int> keys = KeysToChoose(game, entry);
+      ASSERT_FALSE(keys.empty());
+      EXPECT_EQ(keys.back(), vk::kReturn);
+      if (selected >= 0 && selected <= 2) {
+        EXPECT_EQ(keys.size(), static_cast<size_t>(std::abs(entry - selected)) + 1);
+      }
+      RecordingActions actions;
+      for (int key : keys) KeyDown(game, key, actions);
+      EXPECT_EQ(game.menuIndex, entry);
+      EXPECT_EQ(game.inMenu, entry != kContinue);
+      EXPECT_EQ(actions.restarts, entry == kRestart ? 1 : 0);
+      EXPECT_EQ(actions.exits, entry == kExit ? 1 : 0);
+    }
+  }
+}
+
+TEST(KeysToChoose, NoKeysWithTheMenuClosedOrOffItsEntries) {
+  GameState game;
+  game.menuItems.assign(kMenuItems.begin(), kMenuItems.end());
+  EXPECT_TRUE(KeysToChoose(game, kExit).empty()) << "menu closed";
+  game.inMenu = true;
+  EXPECT_TRUE(KeysToChoose(game, -1).empty());
+  EXPECT_TRUE(KeysToChoose(game, 3).empty());
+  game.menuItems.clear();  // the start-up wait: nothing listed yet
+  EXPECT_TRUE(KeysToChoose(game, kContinue).empty());
 }
 
 TEST(KeyCommands, AnEmptyMenuListLeavesTheSelectionAlone) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
+
+#include "rules/field.h"
 
 namespace zodavezo {
 namespace {
@@ -36,6 +39,61 @@ TEST(FitField, Table) {
     EXPECT_EQ(view.y, c.view.y);
     EXPECT_EQ(view.w, c.view.w);
     EXPECT_EQ(view.h, c.view.h);
+  }
+}
+
+// A point of the window is read as the field pixel shown there: the window
+// pixel holding it, then the field pixel the view shows in that pixel.
+TEST(FieldPointAt, Table) {
+  struct Case {
+    const char* what;
+    WindowSize window;
+    double x, y;
+    std::optional<FieldPoint> field;
+  };
+  constexpr WindowSize k1x{794, 600, 794, 600};
+  constexpr WindowSize k2x{1588, 1200, 1588, 1200};
+  constexpr WindowSize kMargins{1920, 1080, 1920, 1080};  // 1x at (563, 240)
+  constexpr WindowSize kHalf{397, 300, 397, 300};
+  constexpr WindowSize kNarrow{500, 600, 500, 600};   // 500 x 377 at (0, 111)
+  constexpr WindowSize kDense{794, 600, 1588, 1200};  // two pixels a unit
+  const Case cases[] = {
+      {"1x: the first pixel", k1x, 0, 0, FieldPoint{0, 0}},
+      {"1x: anywhere in a pixel", k1x, 400.99, 300.5, FieldPoint{400, 300}},
+      {"1x: the last pixel", k1x, 793.5, 599.9, FieldPoint{793, 599}},
+      {"1x: past the right edge", k1x, 794, 10, std::nullopt},
+      {"1x: left of the window", k1x, -0.5, 10, std::nullopt},
+      {"2x: two window pixels a field pixel", k2x, 11, 3, FieldPoint{5, 1}},
+      {"2x: the last pixel", k2x, 1587, 1199, FieldPoint{793, 599}},
+      {"margins: the left one", kMargins, 562.9, 300, std::nullopt},
+      {"margins: the field's corner", kMargins, 563, 240, FieldPoint{0, 0}},
+      {"margins: the top one", kMargins, 600, 239.9, std::nullopt},
+      {"margins: the bottom one", kMargins, 600, 840, std::nullopt},
+      {"margins: the right one", kMargins, 1357, 300, std::nullopt},
+      {"half: every other field pixel", kHalf, 100, 50, FieldPoint{200, 100}},
+      {"half: the last pixel", kHalf, 396.5, 299, FieldPoint{792, 598}},
+      {"fractional: 500 / 794", kNarrow, 250, 111 + 188, FieldPoint{397, 299}},
+      {"fractional: the margin above", kNarrow, 250, 110, std::nullopt},
+      {"fractional: the margin below", kNarrow, 250, 111 + 377, std::nullopt},
+      {"dense: half a unit is a pixel", kDense, 397.25, 0.75, FieldPoint{397, 0}},
+      {"dense: the last pixel", kDense, 793.75, 599.5, FieldPoint{793, 599}},
+      {"no window", WindowSize{}, 0, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FieldPointAt(c.window, c.x, c.y), c.field) << c.what;
+  }
+}
+
+// The presenters copy field pixel f to the window pixels from
+// FirstWindowPixel(f) to FirstWindowPixel(f + 1); a pointer on any of them
+// reads f back, at whole and fractional scales.
+TEST(FieldPixelShownAt, ReadsBackWhatThePresenterCopiedThere) {
+  for (int shown : {794, 1588, 2382, 397, 500, 123}) {
+    for (int d = 0; d < shown; ++d) {
+      const int f = FieldPixelShownAt(d, kFieldWidth, shown);
+      ASSERT_LE(FirstWindowPixel(f, kFieldWidth, shown), d) << shown << " " << d;
+      ASSERT_GT(FirstWindowPixel(f + 1, kFieldWidth, shown), d) << shown << " " << d;
+    }
   }
 }
 

@@ -76,14 +76,21 @@ async function openSite(siteDir, extraFlags = []) {
     fs.rmSync(profile, { recursive: true, force: true });
     throw error;
   }
+  let serving = true;
+  const stopServer = () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    server.close();
+  };
   return {
     browser,
     server,
     base: `http://127.0.0.1:${server.address().port}/`,
+    stopServer,  // the site gone, the browser still open
     close: async () => {
       await browser.close();
-      server.closeAllConnections();
-      server.close();
+      stopServer();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };

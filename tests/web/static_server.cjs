@@ -8,7 +8,7 @@ const http = require("http");
 const path = require("path");
 
 const TYPES = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".wasm": "application/wasm",
   ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 

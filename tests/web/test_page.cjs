@@ -1,11 +1,15 @@
-// The browser build in headless Chromium: the page shows the game's field,
-// the same pixels as the runner's canvas (but for the random rocks), its
-// keys and a gamepad's Start work and the keys do not scroll the page,
-// minutes of random keys with restarts leave the wasm memory as it was, Exit
-// ends the game with a message, the site installs (a manifest and a service
-// worker) and plays from its cache with the server gone, and the pacing is
-// reported. A second page records a run (?record&trace) for
-// scripts/test-web.sh to replay.
+// The browser build in a headless browser: the page's tags (zoomable, a
+// description, a main landmark, a Content-Security-Policy, module scripts,
+// names that match the labels, the version), nothing moving after the first
+// paint, the page shows the game's field, the same pixels as the runner's
+// canvas (but for the random rocks), its keys and a gamepad's Start work and
+// the keys do not scroll the page, a mouse click on the menu's Restart and
+// Exit (where the game says they are) chooses them, minutes of random keys
+// with restarts leave the wasm memory as it was, Exit ends the game with a
+// message, the site installs (a manifest and a service worker) and plays
+// from its cache with the server gone, and the pacing is reported. A second
+// page records a run with clicks (?record&trace) for scripts/test-web.sh to
+// replay. No page error and no CSP violation anywhere.
 //
 //   node test_page.cjs SITE_DIR SNAPSHOT_DIR RECORD_DIR
 //
@@ -17,10 +21,9 @@
 // "N passed, N failed"; exits 1 on the first failure.
 "use strict";
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
-const { serve } = require("./static_server.cjs");
+const { openSite, check, counts, sleep, runChecks } = require("./page_support.cjs");
+const { MENU, menuEntryPoint, watchPage } = require("./page_checks.cjs");
 
 const [siteDir, snapshotDir, recordDir] = process.argv.slice(2);
 // Random play with restarts, for the memory check: long enough for a leak
@@ -30,14 +33,6 @@ const RESTART_EVERY_SECONDS = 15;
 const WIDTH = 794;
 const HEIGHT = 600;
 
-let passed = 0;
-function check(condition, what) {
-  if (!condition) throw new Error(what);
-  passed += 1;
-  console.log("ok: " + what.split(";")[0]);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Counts the frames the game hands the canvas, whichever way SDL presents:
 // a 2D putImageData or a WebGL draw of the field's texture.
@@ -117,18 +112,23 @@ function unexplained(seen, drawn, width, height) {
   return wrong;
 }
 
-// RGBA bytes of a PNG, decoded by the browser itself.
+// RGBA bytes of a PNG, decoded by the browser itself (from a Blob: the
+// page's policy allows no data: image).
 async function decode(page, png) {
-  const bytes = await page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + base64;
-    await image.decode();
+  const bytes = await page.evaluate(async (pngBytes) => {
+    const image = await createImageBitmap(new Blob([new Uint8Array(pngBytes)], { type: "image/png" }));
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
     return Array.from(context.getImageData(0, 0, image.width, image.height).data);
-  }, png.toString("base64"));
+  }, Array.from(png));
   return Uint8Array.from(bytes);
+}
+
+// A mouse click on a menu entry, where the game says it is.
+async function clickEntry(page, entry) {
+  const { x, y } = await menuEntryPoint(page, entry);
+  await page.mouse.click(x, y, { delay: 50 });
 }
 
 const screenshot = async (page) => (await page.$("#canvas")).screenshot({ type: "png" });
@@ -195,40 +195,99 @@ async function runEnded(page) {
 // first frame. Runs `steps`, and again after `again` while a check fails
 // because the run ended; a check that fails in a run still under way fails.
 async function whileAlive(page, steps, again, attempts = 3) {
-  const passedBefore = passed;
+  const passedBefore = counts.passed;
   for (let attempt = 1; ; attempt++) {
     try {
       return await steps();
     } catch (failure) {
       if (attempt === attempts || !(await runEnded(page))) throw failure;
       console.log(`a rock ended the run (${failure.message.split(";")[0]}); again`);
-      passed = passedBefore;
+      counts.passed = passedBefore;
       await again();
     }
   }
 }
 
+// The page's tags, read as the browser parsed them.
+function pageTags() {
+  const meta = (selector) => {
+    const element = document.querySelector(selector);
+    return element ? element.content : null;
+  };
+  // A control's accessible name must hold the words it shows (a symbol
+  // such as ◀ may stand for its name).
+  const misnamed = [...document.querySelectorAll(".control")].filter((control) => {
+    const shown = control.textContent.trim();
+    const name = control.getAttribute("aria-label") || shown;
+    return /\p{L}/u.test(shown) && !name.toLowerCase().includes(shown.toLowerCase());
+  }).map((control) => control.outerHTML);
+  return {
+    viewport: meta("meta[name=viewport]"),
+    description: meta("meta[name=description]"),
+    policy: meta("meta[http-equiv=Content-Security-Policy]"),
+    main: document.querySelectorAll("main").length,
+    misnamed,
+    version: document.getElementById("version").textContent,
+  };
+}
+
+// The page as served: its scripts are modules from files, its styles a
+// style sheet (nothing inline for the policy to allow, nothing that blocks
+// rendering).
+function servedTags() {
+  const html = fs.readFileSync(path.join(siteDir, "index.html"), "utf8");
+  const scripts = html.match(/<script[^>]*>/g) || [];
+  return {
+    scripts,
+    plain: scripts.filter((tag) => !/type="module"/.test(tag) || !/src="/.test(tag)).length,
+    inline: (html.match(/<style|\sstyle="|\son[a-z]+="/g) || []).length,
+  };
+}
+
+async function checkTags(page) {
+  const tags = await page.evaluate(pageTags);
+  const manifest = await page.evaluate(async () =>
+    (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+  check(!/maximum-scale|user-scalable/.test(tags.viewport),
+        "the page zooms: no maximum-scale, no user-scalable; " + tags.viewport);
+  check(tags.description && tags.description.length > 50 && tags.main === 1,
+        "a meta description and one main landmark; " + JSON.stringify(tags));
+  check(/script-src 'self' 'wasm-unsafe-eval'/.test(tags.policy) && !/unsafe-inline|'unsafe-eval'/.test(tags.policy) &&
+        /object-src 'none'/.test(tags.policy) && /base-uri 'none'/.test(tags.policy),
+        "a Content-Security-Policy with no unsafe-inline and no unsafe-eval; " + tags.policy);
+  const served = servedTags();
+  check(served.scripts.length > 0 && served.plain === 0 && served.inline === 0,
+        "module scripts only, nothing inline, nothing render-blocking; " + JSON.stringify(served));
+  check(tags.misnamed.length === 0, "each control's name holds the words it shows; " + tags.misnamed.join(" "));
+  check(/^version \d+\.\d+\.\d+$/.test(tags.version) && tags.version === "version " + manifest.version,
+        `the page and the manifest carry the project's version; "${tags.version}", ${manifest.version}`);
+}
+
+// Layout shifts after the first paint, where the engine reports them
+// (Chromium's layout-shift entries); null where it does not.
+async function layoutShift(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    if (!PerformanceObserver.supportedEntryTypes.includes("layout-shift")) {
+      resolve(null);
+      return;
+    }
+    let sum = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) sum += entry.value;
+    }).observe({ type: "layout-shift", buffered: true });
+    setTimeout(() => resolve(sum), 500);
+  }));
+}
+
 async function main() {
-  const server = await serve(siteDir);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    userDataDir: profile,
-    // Every page has room for the field at its own size (see below).
-    defaultViewport: { width: 900, height: 700 },
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--force-device-scale-factor=1"],
-  });
+  const site = await openSite(siteDir, ["--force-device-scale-factor=1"]);
+  const { browser, base } = site;
   try {
     const page = await browser.newPage();
     // Room for the field at its own size under the title and over the key
     // help, so that the pictures compare pixel for pixel.
     await page.setViewport({ width: 900, height: 700 });
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(String(error)));
+    const watched = await watchPage(page);
     await page.evaluateOnNewDocument(countFrames);
     await page.evaluateOnNewDocument(plugPad);
     const open = async () => {
@@ -236,8 +295,15 @@ async function main() {
       await sleep(1500);
     };
     await open();
+    const shift = await layoutShift(page);
+    if (shift === null) {
+      console.log("layout shifts: this engine does not report them");
+    } else {
+      check(shift === 0, "nothing moves after the first paint; layout shift " + shift);
+    }
+    await checkTags(page);
     await whileAlive(page, async () => {
-      check(errors.length === 0, "the page runs without errors; " + errors.join("; "));
+      check(watched.errors.length === 0, "the page runs without errors; " + watched.errors.join("; "));
       check((await page.title()) === "Zodavezo", "the page is titled Zodavezo");
       const size = await page.evaluate((c) => [c.width, c.height, c.clientWidth, c.clientHeight,
                                                getComputedStyle(c).imageRendering], await page.$("#canvas"));
@@ -271,10 +337,10 @@ async function main() {
     // The pad's Start opens the menu, as Escape does.
     await pressPadButton(page, PAD_START);
     await expectPicture(page, "menu");
-    // Restart: the menu closes and the pause with it; the aim line stays.
-    // A run that a rock ends shows its menu on Restart: Enter starts anew.
-    await page.keyboard.press("ArrowDown");
-    await page.keyboard.press("Enter");
+    // A click on Restart: the menu closes and the pause with it; the aim
+    // line stays. A run that a rock ends shows its menu on Restart: Enter
+    // starts anew.
+    await clickEntry(page, MENU.restart);
     await whileAlive(page, async () => {
       await expectPicture(page, "restarted");
       await page.keyboard.press("KeyP");
@@ -282,7 +348,6 @@ async function main() {
 
     for (const key of ["ArrowDown", "Space", "ArrowUp", "ArrowLeft"]) await page.keyboard.press(key);
     check((await page.evaluate(() => window.scrollY)) === 0, "the game's keys do not scroll the page");
-
 
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector("link[rel=manifest]");
@@ -296,35 +361,47 @@ async function main() {
     });
     check(worker === "activated" || worker === "activating", "the service worker registers; " + worker);
 
-    // Exit: the menu opens on Continue, and Up wraps round to Exit.
+    // A click on Exit, the menu opened by Escape.
     await page.keyboard.press("Escape");
-    await page.keyboard.press("ArrowUp");
-    await page.keyboard.press("Enter");
+    await sleep(300);
+    await clickEntry(page, MENU.exit);
     await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
     const frames = await page.evaluate(() => window.zodavezoFrames);
     await sleep(500);
     check(frames === (await page.evaluate(() => window.zodavezoFrames)),
-          "Exit stops the game and the page says it has ended");
-    check(errors.length === 0, "no errors to the end; " + errors.join("; "));
+          "a click on Exit stops the game and the page says it has ended");
+    await watched.expectClean("the played page");
 
     await randomPlay(browser, base);
     await recordRun(browser, base);
-
-    // Offline: the service worker serves the site it cached.
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-    const framesBefore = await page.evaluate(() => window.zodavezoFrames);
-    await page.reload({ waitUntil: "load" });
-    await sleep(1500);
-    const offline = await page.evaluate(() => [document.title, window.zodavezoFrames]);
-    check(offline[0] === "Zodavezo" && offline[1] > 0,
-          `the page plays from the service worker's cache with the server stopped; ` +
-          `title ${offline[0]}, ${offline[1]} frames (${framesBefore} before the reload)`);
+    await offline(page, site);
   } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await site.close();
   }
+}
+
+// Offline: the service worker serves the site it cached, and only the
+// site's own listed files.
+async function offline(page, site) {
+  const cached = await page.evaluate(async () => {
+    const names = [];
+    for (const cacheName of await caches.keys()) {
+      for (const request of await (await caches.open(cacheName)).keys()) {
+        names.push(cacheName + " " + new URL(request.url).pathname);
+      }
+    }
+    return names;
+  });
+  check(cached.length > 0 && cached.every((name) => /^zodavezo-[0-9a-f]{16} \/[\w.-]*$/.test(name)),
+        "the service worker keeps the site's own files in one cache named by the build; " + cached.join(", "));
+  site.stopServer();
+  const framesBefore = await page.evaluate(() => window.zodavezoFrames);
+  await page.reload({ waitUntil: "load" });
+  await sleep(1500);
+  const seen = await page.evaluate(() => [document.title, window.zodavezoFrames]);
+  check(seen[0] === "Zodavezo" && seen[1] > 0,
+        `the page plays from the service worker's cache with the server stopped; ` +
+        `title ${seen[0]}, ${seen[1]} frames (${framesBefore} before the reload)`);
 }
 
 // Random turning, thrust, shots, pauses and the aim line on a page of its
@@ -332,6 +409,7 @@ async function main() {
 // the first restart and at the end (it only ever grows) must be the same.
 async function randomPlay(browser, base) {
   const page = await browser.newPage();
+  const watched = await watchPage(page);
   try {
     await page.goto(base, { waitUntil: "load" });
     const keys = ["ArrowLeft", "ArrowRight", "ArrowUp", "Space", "KeyL", "KeyP"];
@@ -357,39 +435,52 @@ async function randomPlay(browser, base) {
     check(after === before,
           `the wasm memory stays flat through ${RANDOM_PLAY_SECONDS} s of random keys with restarts; ` +
           `${before} bytes after the first restart, ${after} at the end`);
+    await watched.expectClean("random play");
   } finally {
     await page.close();
   }
 }
 
-// A run recorded on a page of its own: a few seconds of keys, then Exit;
-// the tape and the game's own trace go to RECORD_DIR.
+// A run recorded on a page of its own: a few seconds of keys, a click on
+// Restart, more keys, then a click on Exit; the tape and the game's own
+// trace go to RECORD_DIR, for the Linux runner to replay to the same trace.
 async function recordRun(browser, base) {
   const page = await browser.newPage();
+  const watched = await watchPage(page);
   try {
     await page.goto(base + "?record&trace", { waitUntil: "load" });
     await sleep(1000);
-    for (const key of ["ArrowLeft", "Space", "ArrowUp", "KeyL", "Space", "ArrowRight"]) {
-      await page.keyboard.down(key);
-      await sleep(300);
-      await page.keyboard.up(key);
-    }
-    for (const key of ["Escape", "ArrowUp", "Enter"]) await page.keyboard.press(key);
+    const play = async (keys) => {
+      for (const key of keys) {
+        await page.keyboard.down(key);
+        await sleep(300);
+        await page.keyboard.up(key);
+      }
+    };
+    await play(["ArrowLeft", "Space", "ArrowUp"]);
+    await page.keyboard.press("Escape");
+    await sleep(300);
+    await clickEntry(page, MENU.restart);
+    await sleep(500);
+    await play(["KeyL", "Space", "ArrowRight"]);
+    await page.keyboard.press("Escape");
+    await sleep(300);
+    await clickEntry(page, MENU.exit);
     await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
-    const saved = await page.$$eval("#saved a", (links) => links.map((link) => link.download));
+    const saved = await page.$$eval("#tape-status a[download]", (links) => links.map((link) => link.download));
     check(saved.join() === "zodavezo.tape,zodavezo-trace.json",
           "a recorded run offers its tape and trace once it has ended; " + saved.join());
     for (const name of saved) {
       const bytes = await page.evaluate((file) => Array.from(Module.FS.readFile("/" + file)), name);
       fs.writeFileSync(path.join(recordDir, name), Buffer.from(bytes));
     }
+    const trace = fs.readFileSync(path.join(recordDir, "zodavezo-trace.json"), "utf8");
+    check(/"menuIndex":1/.test(trace) && /"quit":true/.test(trace),
+          "the recorded run went through the menu by clicks and ended by Exit");
+    await watched.expectClean("the record page");
   } finally {
     await page.close();
   }
 }
 
-main().then(() => console.log(`${passed} passed, 0 failed`)).catch((error) => {
-  console.error("FAILED: " + error.message);
-  console.log(`${passed} passed, 1 failed`);
-  process.exit(1);
-});
+runChecks(main);

@@ -3,10 +3,13 @@
 // trace the Linux runner prints of it; bad tapes are refused with the
 // runner's own "LINE: message" and the page stays usable; a tape of another
 // site is refused without being fetched; Escape or a touch stops a replay
-// part way (its trace a start of the whole); a recorded run (?record&trace)
-// closed mid-run is offered again by a reopened page, and its tape replays
-// on the Linux runner to the trace the page kept, as does the tape of
-// "Save tape" in the middle of a run.
+// part way (its trace a start of the whole); recorded runs (?record&trace)
+// are never lost: two reloads with a run each and two tabs recording at
+// once leave every run offered with its date and length, and each one's
+// tape replays on the Linux runner to the trace the page kept, as does the
+// tape of "Save tape" in the middle of a run; a store that throws or is
+// full is said on the page, and the run is kept once the store takes it
+// again. No page error and no Content-Security-Policy violation.
 //
 //   node test_tapes.cjs SITE_DIR SIM TAPE OUT_DIR
 //
@@ -23,6 +26,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { openSite, check, sleep, runChecks } = require("./page_support.cjs");
+const { linkBytes, watchPage } = require("./page_checks.cjs");
 const { serve } = require("./static_server.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
@@ -69,13 +73,6 @@ async function statusWhen(page, pattern, seconds) {
   return status();
 }
 
-// The bytes behind a link of the page (a blob the page made).
-async function linkBytes(page, selector) {
-  const bytes = await page.$eval(selector, async (a) =>
-    Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
-  return Buffer.from(bytes);
-}
-
 const linuxTrace = (tape) => execFileSync(sim, ["--tape", tape], { maxBuffer: 1 << 30 });
 
 // What the Linux runner prints of a tape cut between two passes: the
@@ -119,11 +116,16 @@ async function main() {
   let fetchedElsewhere = 0;
   elsewhere.on("request", () => (fetchedElsewhere += 1));
 
-  const errors = [];
+  // Each page is watched for errors and policy violations, checked as it
+  // closes (page.done).
   const newPage = async () => {
     const page = await browser.newPage();
     await page.setViewport({ width: 900, height: 820 });
-    page.on("pageerror", (error) => errors.push(String(error)));
+    const watched = await watchPage(page);
+    page.done = async (what) => {
+      await watched.expectClean(what);
+      await page.close();
+    };
     return page;
   };
   try {
@@ -133,9 +135,9 @@ async function main() {
     await badTapes(newPage, base, elsewhere);
     check(fetchedElsewhere === 0, "nothing was fetched from the other site; " + fetchedElsewhere);
     await stoppedReplay(newPage, base, expected);
-    await closedMidRun(newPage, base);
+    await runsKept(newPage, base);
     await savedMidRun(newPage, base);
-    check(errors.length === 0, "no page errors throughout; " + errors.join("; "));
+    for (const [what, breakStore, said] of FAILING_STORES) await failingStore(newPage, base, what, breakStore, said);
   } finally {
     await site.close();
     elsewhere.close();
@@ -182,7 +184,7 @@ async function droppedTape(newPage, base, expected) {
   const trace = await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']");
   check(trace.equals(expected), "a tape dropped on the page replays to the same trace; " +
         firstDifference(expected, trace));
-  await page.close();
+  await page.done("a dropped tape");
 }
 
 // The bad-tape table, a picture for a tape, a missing file and another
@@ -204,7 +206,7 @@ async function badTapes(newPage, base, elsewhere) {
       [...document.querySelectorAll("#tape-status a")].some((a) => a.textContent === "Play a game of your own"));
     check(usable, `after ${tape} the page still offers a tape or a game of one's own`);
   }
-  await page.close();
+  await page.done("the refused tapes");
 }
 
 // Escape stops a replay, and so does a touch on the field; the page says
@@ -237,7 +239,7 @@ async function stoppedBy(newPage, base, expected, way) {
         whole.startsWith(shown),
         `${way} stops a replay: its trace is the start of the tape's, then a quit; ` +
         `${shown.length} bytes before the quit, of ${expected.length}`);
-  await page.close();
+  await page.done(`a replay stopped by ${way}`);
 }
 
 // Keys pressed for a while on a page at play.
@@ -264,25 +266,45 @@ function replaysToKept(tape, kept, what) {
         "kept, then the quit of the pass the tape breaks off in; " + firstDifference(expected, replayed));
 }
 
-// Record, close the tab mid-run, open the page again: the previous run is
-// offered, and it replays on Linux to its kept trace.
-async function closedMidRun(newPage, base) {
-  const page = await newPage();
+// A recording page: played for a while, its run kept, left open.
+async function recordOn(page, base) {
   await page.goto(base + "?record&trace", { waitUntil: "load" });
   await sleep(1000);
   await play(page, RECORD_MS);
   await sleep(KEEP_WAIT_MS);
-  await page.close();
+}
 
-  const again = await newPage();
-  await again.goto(base + "?record&trace", { waitUntil: "load" });
-  await again.waitForSelector("#tape-status a[download='zodavezo.tape'][href^='blob:']");
-  await sleep(500);
-  await shoot(again, "previous-run");
-  const tape = await linkBytes(again, "#tape-status a[download='zodavezo.tape'][href^='blob:']");
-  const kept = await linkBytes(again, "#tape-status a[download='zodavezo-trace.json'][href^='blob:']");
-  replaysToKept(tape, kept, "a run closed mid-run and offered again");
-  await again.close();
+// Two reloads with a run each, then two tabs recording at once: a page
+// opened afterwards offers all four runs, each with its date and length,
+// and each replays on Linux to the trace the page kept.
+async function runsKept(newPage, base) {
+  const page = await newPage();
+  await recordOn(page, base);
+  const before = await page.$$eval("#runs li", (items) => items.length);
+  await recordOn(page, base);  // a reload: a second run in the same tab
+  const tabs = [await newPage(), await newPage()];
+  await Promise.all(tabs.map((tab) => recordOn(tab, base)));
+  for (const tab of tabs) await tab.done("a recording tab");
+  await page.goto(base + "?record&trace", { waitUntil: "load" });  // the second reload
+  await page.waitForSelector("#runs:not([hidden]) li");
+  await shoot(page, "earlier-runs-closed");
+  await page.$eval("#runs", (runs) => (runs.open = true));
+  await sleep(300);
+  await shoot(page, "earlier-runs");
+  const rows = await page.$$eval("#runs li", (items) => items.map((item) => item.textContent));
+  const fresh = rows.length - before;
+  check(fresh === 4 && rows.every((row) => /\d.*, (\d+ min )?\d+ s/.test(row)),
+        `two reloads and two tabs: each run is offered with its date and length; ${before} before, ` +
+        rows.join(" | "));
+  const tapes = new Set();
+  for (let row = 1; row <= fresh; row++) {
+    const tape = await linkBytes(page, `#runs li:nth-child(${row}) a[download='zodavezo.tape']`);
+    const kept = await linkBytes(page, `#runs li:nth-child(${row}) a[download='zodavezo-trace.json']`);
+    tapes.add(tape.toString("base64"));
+    replaysToKept(tape, kept, `earlier run ${row} of ${fresh}`);
+  }
+  check(tapes.size === fresh, `the ${fresh} runs are ${tapes.size} different tapes`);
+  await page.done("the pages of the kept runs");
 }
 
 // "Save tape" in the middle of a run, then its trace.
@@ -298,12 +320,50 @@ async function savedMidRun(newPage, base) {
     for (const text of ["Save tape", "Save its trace"]) {
       const a = [...document.querySelectorAll("#tape-status a")].find((link) => link.textContent === text);
       a.click();
-      saved.push(Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+      saved.push(Array.from(new Uint8Array(await window.zodavezoBlobs.get(a.href).arrayBuffer())));
     }
     return saved;
   });
   replaysToKept(Buffer.from(tape), Buffer.from(kept), "Save tape in the middle of a run");
-  await page.close();
+  await page.done("Save tape in the middle of a run");
+}
+
+// Stores that fail, made so before the page's scripts run: what the page
+// must say. The failure is taken away again (window.zodavezoMendStore).
+const FAILING_STORES = [
+  ["a store that throws", () => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = () => {
+      throw new DOMException("the test broke the store", "UnknownError");
+    };
+    window.zodavezoMendStore = () => (IDBFactory.prototype.open = open);
+  }, /not kept in this browser yet \(the test broke the store: it is tried again/],
+  ["a full store", () => {
+    const add = IDBObjectStore.prototype.add;
+    IDBObjectStore.prototype.add = () => {
+      throw new DOMException("the test filled the store", "QuotaExceededError");
+    };
+    window.zodavezoMendStore = () => (IDBObjectStore.prototype.add = add);
+  }, /storage for this site is full/],
+];
+
+// A recording on a failing store says so, and stops saying so once a save
+// is taken again (the page retries every second).
+async function failingStore(newPage, base, what, breakStore, said) {
+  const page = await newPage();
+  await page.evaluateOnNewDocument(breakStore);
+  await page.goto(base + "?record&trace", { waitUntil: "load" });
+  await sleep(1000);
+  await play(page, 1000);
+  const text = await statusWhen(page, said, 10);
+  await shoot(page, what.replace(/\W+/g, "-"));
+  check(/Save tape/.test(text), `${what}: the page says so, and still offers the tape; ${text}`);
+  await page.evaluate(() => window.zodavezoMendStore());
+  const kept = await page.waitForFunction(
+    () => !/not kept/.test(document.getElementById("tape-status").textContent), { timeout: 10000 })
+    .then(() => true, () => false);
+  check(kept, `${what}: once the store works again the run is kept and the page says no more`);
+  await page.done(what);
 }
 
 runChecks(main);

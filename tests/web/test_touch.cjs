@@ -1,14 +1,18 @@
-// The page on phones and tablets, in headless Chromium with mobile
-// emulation: at each screen size the field shows whole, in shape, the page
-// does not scroll, the gauges are uncovered and the touch controls show
-// exactly on the touch screens, beside or under the field; a laptop shows
-// them from its first touch. A run played by touch alone (?record&trace):
+// The page on phones and tablets, with mobile emulation: at each screen size
+// the field shows whole, in shape, the page does not scroll but zooms, the
+// gauges are uncovered and the touch controls show exactly on the touch
+// screens, beside or under the field; a laptop shows them from its first
+// touch. On a grid of sizes from 320 x 480 to 2560 x 1440, both
+// orientations, touch and not, with a recording's texts and the list of
+// earlier runs open: no text lies over the field or under a control, and
+// all stays on the screen. A run played by touch alone (?record&trace):
 // two and three fingers at once (the ship turns, thrusts and fires in the
 // same passes), a finger sliding from one control to another, a touch
 // cancelled or the window blurred letting go, the page hidden opening the
-// menu on Continue, a tap on Restart starting a new run and a tap on Exit
-// ending the game. Its tape and trace go to OUT_DIR for scripts/test-web.sh
-// to replay on Linux.
+// menu on Continue, a tap on Restart (where the game says it is) starting a
+// new run and a tap on Exit ending the game. Its tape and trace go to
+// OUT_DIR for scripts/test-web.sh to replay on Linux. Several fingers at
+// once need Chromium's CDP: the touch run is Chromium's only.
 //
 //   node test_touch.cjs SITE_DIR OUT_DIR
 //
@@ -18,18 +22,12 @@
 const fs = require("fs");
 const path = require("path");
 const { openSite, check, sleep, runChecks } = require("./page_support.cjs");
+const { MENU, menuEntryPoint, watchPage } = require("./page_checks.cjs");
 
 const [siteDir, outDir] = process.argv.slice(2);
 const WIDTH = 794;
 const HEIGHT = 600;
 const KEYS = ["ArrowLeft", "ArrowRight", "ArrowUp", " ", "p", "l", "Escape"];
-// The menu panel as the game draws it, and its selected entry's bar colour.
-const PANEL_LEFT = 297;
-const PANEL_TOP = 225;
-const PANEL_WIDTH = 200;
-const PANEL_HEIGHT = 150;
-const ENTRY_GAP = 8;
-const BAR_MARGIN = 2;
 const ATTEMPTS = 3;  // a rock may end a touch-played run before its checks
 
 // leastWidth: the field's CSS width at least (the largest size that fits,
@@ -79,7 +77,8 @@ function measure(keys) {
     ratio: window.devicePixelRatio,
     keysShown: document.getElementById("keys").getBoundingClientRect().height > 0,
     viewport: document.querySelector("meta[name=viewport]").content,
-    touchAction: getComputedStyle(document.body).touchAction,
+    touchAction: [canvas, ...document.querySelectorAll(".pad")]
+      .map((element) => getComputedStyle(element).touchAction),
   };
 }
 
@@ -96,8 +95,9 @@ function checkLayout(name, seen, touch, leastWidth) {
         `${name}: the field keeps its shape at the size that fits; ${fieldWidth} x ${fieldHeight}, at least ${leastWidth} wide`);
   check(seen.extent[0] <= width && seen.extent[1] <= height && seen.scrolled === 0,
         `${name}: the page does not scroll; it is ${seen.extent.join(" x ")}, scrolled ${seen.scrolled}`);
-  check(/user-scalable=no/.test(seen.viewport) && seen.touchAction === "none",
-        `${name}: no zoom on a pinch or double tap; ${seen.viewport}, touch-action ${seen.touchAction}`);
+  check(!/user-scalable|maximum-scale/.test(seen.viewport) && seen.touchAction.every((action) => action === "none"),
+        `${name}: the page zooms, but not by a gesture on the field or the controls; ${seen.viewport}, ` +
+        `touch-action ${seen.touchAction}`);
   check(seen.covered.length === 0,
         `${name}: the gauges and the field are uncovered; covered at ${JSON.stringify(seen.covered)}`);
   const device = (fieldWidth * seen.ratio) / WIDTH;
@@ -154,29 +154,6 @@ function setHidden(hidden) {
   document.dispatchEvent(new Event("visibilitychange"));
 }
 
-// The menu's bar on the canvas: its first row and the entries' pitch, or
-// null when no menu shows.
-function menuBar(panel) {
-  const context = document.getElementById("canvas").getContext("2d");
-  const { data } = context.getImageData(panel.left, panel.top, panel.width, panel.height);
-  const rows = [];
-  for (let y = 0; y < panel.height; y++) {
-    for (let x = 0; x < panel.width; x++) {
-      const i = (y * panel.width + x) * 4;
-      if (data[i] === 80 && data[i + 1] === 80 && data[i + 2] === 144) {
-        rows.push(y);
-        break;
-      }
-    }
-  }
-  if (rows.length === 0) return null;
-  const textHeight = rows[rows.length - 1] - rows[0] - 2 * panel.margin;
-  const pitch = textHeight + panel.gap;
-  return { top: rows[0], pitch, textHeight, selected: Math.round((rows[0] + panel.margin) / pitch) - 1 };
-}
-const PANEL = { left: PANEL_LEFT, top: PANEL_TOP, width: PANEL_WIDTH, height: PANEL_HEIGHT,
-                margin: BAR_MARGIN, gap: ENTRY_GAP };
-
 class TouchScreen {
   constructor(page, cdp) {
     this.page = page;
@@ -194,21 +171,11 @@ class TouchScreen {
     for (const [id, key] of fingers) touchPoints.push({ ...(await this.centre(key)), id });
     await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
   }
-  // A tap on a point of the field.
-  async tapField(fx, fy) {
-    const point = await this.page.$eval("#canvas", (canvas, x, y) => {
-      const r = canvas.getBoundingClientRect();
-      return { x: r.left + (x * r.width) / 794, y: r.top + (y * r.height) / 600 };
-    }, fx, fy);
+  // A tap on a menu entry, where the game says it is.
+  async tapEntry(entry) {
+    const point = await menuEntryPoint(this.page, entry);
     await this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...point, id: 9 }] });
     await this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-  // A tap on the menu entry `index`, the menu showing.
-  async tapEntry(index) {
-    const bar = await this.page.evaluate(menuBar, PANEL);
-    if (bar === null) throw new Error("no menu shows to tap an entry of");
-    await this.tapField(PANEL_LEFT + PANEL_WIDTH / 2,
-                        PANEL_TOP + (index + 1) * bar.pitch + bar.textHeight / 2);
   }
 }
 
@@ -248,23 +215,20 @@ async function playByTouch(page, screen) {
   // Another app comes to the front, and the player comes back.
   await page.evaluate(setHidden, true);
   await sleep(1000);
-  const hiddenMenu = await page.evaluate(menuBar, PANEL);
   await page.evaluate(setHidden, false);
   await sleep(500);
-  const backMenu = await page.evaluate(menuBar, PANEL);
-  await screen.tapEntry(1);  // Restart
+  await screen.tapEntry(MENU.restart);
   await sleep(800);
-  const afterRestart = await page.evaluate(menuBar, PANEL);
   await screen.fingers("touchStart", [[6, "Escape"]]);
   await screen.fingers("touchEnd", []);
   await sleep(600);
-  await screen.tapEntry(2);  // Exit
+  await screen.tapEntry(MENU.exit);
   await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
   const files = {};
   for (const name of ["zodavezo.tape", "zodavezo-trace.json"]) {
     files[name] = Buffer.from(await page.evaluate((file) => Array.from(Module.FS.readFile("/" + file)), name));
   }
-  return { afterCancel, beforeHidden, hiddenMenu, backMenu, afterRestart, files,
+  return { afterCancel, beforeHidden, files,
            keys: await page.evaluate(() => window.zodavezoKeys.slice()) };
 }
 
@@ -309,11 +273,12 @@ function checkRun(run, played) {
   check(opened > 0 && all[opened].paused && all[opened].menuIndex === 0 && !all[opened - 1].thrusting &&
         !run.beforeHidden.some((key) => key.endsWith("Escape")),
         "the page hidden opens the menu, paused, on Continue, with no key pressed");
-  check(run.hiddenMenu !== null && run.hiddenMenu.selected === 0 &&
-        run.backMenu !== null && run.backMenu.selected === 0,
-        "coming back shows the menu waiting on Continue; " + JSON.stringify([run.hiddenMenu, run.backMenu]));
+  const moved = all.findIndex((p, i) => i > opened && p.menuIndex !== 0);
+  check(moved > opened && all.slice(opened, moved).every((p) => p.inMenu && p.menuIndex === 0) &&
+        all[moved].menuIndex === MENU.restart,
+        "coming back finds the menu waiting on Continue until the tap on Restart");
   const restarted = all.findIndex((p, i) => i > opened && !p.running);
-  check(restarted > opened && run.afterRestart === null &&
+  check(restarted > opened &&
         all.slice(restarted + 1).some((p) => p.running && !p.inMenu && !p.paused),
         "a tap on Restart starts a new run");
   check(played.quit, "a tap on Exit ends the game as the keyboard's Exit does");
@@ -343,12 +308,86 @@ async function touchRun(site) {
   }
 }
 
+
+// The layout grid: sizes from 320 x 480 to 2560 x 1440 in both
+// orientations, and squat ones such as 500 x 553.
+const GRID_WIDTHS = [320, 500, 844, 1280, 2560];
+const GRID_HEIGHTS = [480, 553, 768, 1440];
+const GRID_MORE = [[390, 844], [844, 390], [360, 640], [553, 500], [1024, 768], [768, 1024],
+                   [1440, 2560], [1366, 700]];
+const GRID = GRID_WIDTHS.flatMap((width) => GRID_HEIGHTS.map((height) => [width, height]))
+  .concat(GRID_MORE);
+const GRID_SHOTS = { "390x844": "grid-phone", "500x553": "grid-squat", "1024x768": "grid-tablet",
+                     "1366x700": "grid-laptop", "844x390": "grid-phone-landscape" };
+
+// What lies where it must not: a text over the field or a control, or off
+// the screen; the field off the screen or gone.
+function misplaced() {
+  const shown = (element) => {
+    const r = element.getBoundingClientRect();
+    return r.width > 0 && r.height > 0;
+  };
+  const name = (element) => element.id || element.getAttribute("aria-label") || element.textContent;
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+    a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  const off = (r) => r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
+  const canvas = document.getElementById("canvas");
+  const texts = [...document.querySelectorAll("h1, main > p, #runs")].filter(shown);
+  const solid = [canvas, ...document.querySelectorAll(".control")].filter(shown);
+  const wrong = [];
+  if (!shown(canvas) || off(canvas.getBoundingClientRect())) wrong.push("the field is off the screen");
+  for (const text of texts) {
+    const r = text.getBoundingClientRect();
+    if (off(r)) wrong.push(`${name(text)} off the screen`);
+    for (const other of solid) {
+      if (overlap(r, other.getBoundingClientRect())) wrong.push(`${name(text)} over ${name(other)}`);
+    }
+  }
+  return { wrong, fieldWidth: canvas.getBoundingClientRect().width,
+           texts: texts.map((text) => text.id || text.tagName).join(",") };
+}
+
+async function layoutGrid(site) {
+  // A run kept earlier, so that the list of earlier runs shows too.
+  const first = await site.browser.newPage();
+  await first.goto(site.base + "?record&trace", { waitUntil: "load" });
+  await sleep(2500);
+  await first.close();
+  for (const touch of [false, true]) {
+    const page = await site.browser.newPage();
+    const watched = await watchPage(page);
+    const device = touch ? { deviceScaleFactor: 2, isMobile: true, hasTouch: true } : { deviceScaleFactor: 1 };
+    await page.setViewport({ width: GRID[0][0], height: GRID[0][1], ...device });
+    await page.goto(site.base + "?record&trace", { waitUntil: "load" });
+    await page.waitForSelector("#runs:not([hidden])");
+    await page.$eval("#runs", (runs) => (runs.open = true));
+    const failures = [];
+    for (const [width, height] of GRID) {
+      await page.setViewport({ width, height, ...device, isLandscape: touch && width > height });
+      await sleep(150);
+      const seen = await page.evaluate(misplaced);
+      if (seen.wrong.length > 0) failures.push(`${width}x${height}: ${seen.wrong.join("; ")}`);
+      const shot = GRID_SHOTS[`${width}x${height}`];
+      if (shot) await page.screenshot({ path: path.join(outDir, `${shot}${touch ? "-touch" : ""}.png`) });
+    }
+    check(failures.length === 0, `${touch ? "touch" : "keyboard"}: on ${GRID.length} screen sizes ` +
+          "no text lies over the field or under a control, and all stays on the screen; " + failures.join(" | "));
+    await watched.expectClean(`the layout grid, ${touch ? "touch" : "keyboard"}`);
+    await page.close();
+  }
+}
+
 runChecks(async () => {
   fs.mkdirSync(outDir, { recursive: true });
   const site = await openSite(siteDir);
   try {
     await layouts(site);
-    await touchRun(site);
+    await layoutGrid(site);
+    if (site.engine && site.engine !== "chromium") {
+      console.log(`the touch-played run needs Chromium's several touch points; not run in ${site.engine}`);
+    } else {
+      await touchRun(site);
+    }
   } finally {
     await site.close();
   }

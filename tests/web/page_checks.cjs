@@ -1,0 +1,71 @@
+// What the page tests watch and ask in any engine (puppeteer's common API):
+// the page's errors and Content-Security-Policy violations, the bytes behind
+// a link the page made, and where the game's menu entries are.
+//
+//   const watched = await watchPage(page);   // before its first goto
+//   ...
+//   await watched.expectClean("the record page");  // no error, no violation
+//   const bytes = await linkBytes(page, "#runs a[download]");
+//   const { x, y } = await menuEntryPoint(page, MENU.restart);
+"use strict";
+const { check } = require("./page_support.cjs");
+
+const MENU = { continue: 0, restart: 1, exit: 2 };
+
+// Runs in the page before its scripts: every CSP violation, and every blob
+// the page hands out by URL, so that a test reads a link's bytes without a
+// fetch the page's policy would refuse.
+function watchInPage() {
+  window.zodavezoViolations = [];
+  document.addEventListener("securitypolicyviolation", (event) => {
+    window.zodavezoViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+  });
+  const blobs = new Map();
+  window.zodavezoBlobs = blobs;
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = make(blob);
+    blobs.set(url, blob);
+    return url;
+  };
+}
+
+async function watchPage(page) {
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.evaluateOnNewDocument(watchInPage);
+  return {
+    errors,
+    async expectClean(what) {
+      const violations = await page.evaluate(() => window.zodavezoViolations || []);
+      check(errors.length === 0 && violations.length === 0,
+            `${what}: no page error and no Content-Security-Policy violation; ` +
+            `errors ${JSON.stringify(errors)}, violations ${JSON.stringify(violations)}`);
+    },
+  };
+}
+
+async function linkBytes(page, selector) {
+  const bytes = await page.$eval(selector, async (a) => {
+    const blob = window.zodavezoBlobs.get(a.href);
+    if (!blob) throw new Error(`${a.href} is no blob of the page`);
+    return Array.from(new Uint8Array(await blob.arrayBuffer()));
+  });
+  return Buffer.from(bytes);
+}
+
+// The page point (CSS px) over a menu entry's centre, as the game lays its
+// menu out (Module._zodavezo_menu_entry_center, field pixels).
+async function menuEntryPoint(page, entry) {
+  return page.evaluate((index) => {
+    const packed = window.Module._zodavezo_menu_entry_center(index);
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    const fieldX = Math.floor(packed / 65536);
+    const fieldY = packed % 65536;
+    return { x: box.left + ((fieldX + 0.5) * box.width) / canvas.width,
+             y: box.top + ((fieldY + 0.5) * box.height) / canvas.height };
+  }, entry);
+}
+
+module.exports = { MENU, watchPage, linkBytes, menuEntryPoint };
