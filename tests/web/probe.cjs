@@ -2,7 +2,8 @@
 // Content-Security-Policy violation and page error is noted in the tab's
 // sessionStorage (so it outlives a reload), the frames handed to the canvas
 // are counted, and the blobs the page makes are kept by their URL (a test
-// reads a link's file with window.zodavezoBlob(a.href)). The probe is a file of the site loaded first thing
+// reads a link's file with window.zodavezoBlob(a.href)), and the game's
+// memory is window.zodavezoMemory. The probe is a file of the site loaded first thing
 // after the page's policy, so it reports under that policy in every engine,
 // also where a test cannot listen to the console (WebKit's WebDriver).
 //
@@ -37,6 +38,16 @@ const PROBE = `"use strict";
     return url;
   };
   window.zodavezoBlob = (url) => blobs.get(url);
+  // The game's memory, for the benchmarks that watch it.
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const instantiate = WebAssembly[name];
+    if (!instantiate) continue;
+    WebAssembly[name] = async (...args) => {
+      const made = await instantiate.apply(WebAssembly, args);
+      window.zodavezoMemory = made.instance.exports.memory;
+      return made;
+    };
+  }
   window.zodavezoFrames = 0;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
