@@ -34,6 +34,23 @@ target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodave
 target_link_options(zodavezo PRIVATE
                     "SHELL:-sEXPORTED_FUNCTIONS=_main,_zodavezo_menu_entry_center")
 
+# The first load, every byte of it downloaded before the game starts:
+# Closure Compiler minifies the glue to two thirds of its gzipped size
+# (scripts/build-web.sh installs the release this emcc was made with and
+# names it in ZODAVEZO_CLOSURE_COMPILER; without it the glue is only
+# minified), and emmalloc is a third of dlmalloc's size, for a game that
+# allocates little once started. The symbol map (zodavezo.js.symbols, kept
+# out of the site) names the wasm's functions for bench/web/wasm_parts.py.
+set(ZODAVEZO_CLOSURE_COMPILER "" CACHE FILEPATH "Closure Compiler for emcc --closure 1")
+target_link_options(zodavezo PRIVATE -sMALLOC=emmalloc --emit-symbol-map)
+if(ZODAVEZO_CLOSURE_COMPILER)
+  target_link_options(zodavezo PRIVATE --closure 1)
+  set_property(TARGET zodavezo PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs
+               EM_CLOSURE_COMPILER=${ZODAVEZO_CLOSURE_COMPILER})
+else()
+  message(STATUS "ZODAVEZO_CLOSURE_COMPILER not set: the game's glue is not run through Closure")
+endif()
+
 add_executable(zodavezo-icon ${PROJECT_SOURCE_DIR}/packaging/zodavezo_icon.cpp)
 target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png PkgConfig::LIBPNG)
 target_link_options(zodavezo-icon PRIVATE ${ZODAVEZO_NODE_LINK_OPTIONS})

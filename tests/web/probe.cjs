@@ -1,7 +1,9 @@
 // A copy of the site whose page carries a small probe for the tests: every
 // Content-Security-Policy violation and page error is noted in the tab's
-// sessionStorage (so it outlives a reload), and the frames handed to the
-// canvas are counted. The probe is a file of the site loaded first thing
+// sessionStorage (so it outlives a reload), the frames handed to the canvas
+// are counted, and the blobs the page makes are kept by their URL (a test
+// reads a link's file with window.zodavezoBlob(a.href)), and the game's
+// memory is window.zodavezoMemory. The probe is a file of the site loaded first thing
 // after the page's policy, so it reports under that policy in every engine,
 // also where a test cannot listen to the console (WebKit's WebDriver).
 //
@@ -26,6 +28,26 @@ const PROBE = `"use strict";
     \`CSP violation: \${event.violatedDirective} blocked \${event.blockedURI} at \${event.sourceFile}:\${event.lineNumber}\`));
   window.addEventListener("error", (event) => note(\`page error: \${event.message} at \${event.filename}:\${event.lineno}\`));
   window.addEventListener("unhandledrejection", (event) => note(\`unhandled rejection: \${event.reason}\`));
+  // The files the page offers are blobs; the page's policy keeps a test's
+  // fetch() from reading them, so the probe keeps each blob by its URL.
+  const blobs = new Map();
+  const makeUrl = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = makeUrl.call(URL, blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  window.zodavezoBlob = (url) => blobs.get(url);
+  // The game's memory, for the benchmarks that watch it.
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const instantiate = WebAssembly[name];
+    if (!instantiate) continue;
+    WebAssembly[name] = async (...args) => {
+      const made = await instantiate.apply(WebAssembly, args);
+      window.zodavezoMemory = made.instance.exports.memory;
+      return made;
+    };
+  }
   window.zodavezoFrames = 0;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {

@@ -79,20 +79,10 @@ async function main() {
       count = fetched.size;
       await sleep(QUIET_MS);
     }
-    // The page's own files, without the test's probe.
+    // The page's own files as the build made them, without the test's probe.
     const files = [...fetched].filter((name) => name !== "/test-probe.js")
       .map((name) => (name.endsWith("/") ? name + "index.html" : name))
-      .filter((name, i, all) => all.indexOf(name) === i && fs.existsSync(path.join(root, name)));
-    let total = 0;
-    for (const name of files) {
-      const size = gzippedSize(path.join(root, name));
-      total += size;
-      console.log(`  ${name.padEnd(28)} ${String(size).padStart(8)} bytes gzipped`);
-    }
-    check(total <= FIRST_LOAD_LIMIT, `the first load is at most ${FIRST_LOAD_LIMIT} bytes gzipped; ` +
-          `${total} bytes in ${files.length} files`);
-    console.log(`first load: ${total} bytes gzipped in ${files.length} files`);
-
+      .filter((name, i, all) => all.indexOf(name) === i && fs.existsSync(path.join(siteDir, name)));
     const tags = await page.evaluate(pageTags);
     const sources = scriptSources(tags.policy || "");
     check(tags.policy !== null && sources.includes("'self'") && !sources.includes("'unsafe-inline'") &&
@@ -122,6 +112,16 @@ async function main() {
     } else {
       console.log(`(the layout-shift check runs in Chromium only: ${engine} reports no layout shifts)`);
     }
+    // The size last, so that a heavy load still shows the checks above.
+    let total = 0;
+    for (const name of files) {
+      const size = gzippedSize(path.join(siteDir, name));
+      total += size;
+      console.log(`  ${name.padEnd(28)} ${String(size).padStart(8)} bytes gzipped`);
+    }
+    check(total <= FIRST_LOAD_LIMIT, `the first load is at most ${FIRST_LOAD_LIMIT} bytes gzipped; ` +
+          `${total} bytes in ${files.length} files`);
+    console.log(`first load: ${total} bytes gzipped in ${files.length} files`);
   } finally {
     await site.close();
     fs.rmSync(root, { recursive: true, force: true });

@@ -37,7 +37,9 @@ const RECORD_MS = 3000;      // played before the reload
 const KEEP_WAIT_MS = 2500;   // more than the page's keeping interval
 const MIN_FRAMES = 10;
 const TRACE_LINK = "#tape-status a[download='zodavezo-trace.json'][href^='blob:']";
-const TAPE_LINK = "#tape-status a[download='zodavezo.tape'][href^='blob:']";
+// The runs kept from earlier pages; the session's one earlier run is first.
+const KEPT_TAPE_LINK = "#runs li:first-child a[download='zodavezo.tape'][href^='blob:']";
+const KEPT_TRACE_LINK = "#runs li:first-child a[download='zodavezo-trace.json'][href^='blob:']";
 
 // Polls a function body in the page until it returns something true.
 async function until(session, script, seconds, what) {
@@ -53,11 +55,12 @@ async function until(session, script, seconds, what) {
 const statusText = (session) => session.execute(
   "const line = document.getElementById('tape-status'); return line ? line.textContent : '';");
 
-// The bytes behind a link of the page (a blob the page made).
+// The bytes behind a link of the page (a blob the page made, kept by the
+// probe: the page's policy lets no script fetch a blob).
 async function linkBytes(session, selector) {
   const answer = await session.executeAsync(`
     const [selector, done] = arguments;
-    fetch(document.querySelector(selector).href).then((response) => response.arrayBuffer())
+    window.zodavezoBlob(document.querySelector(selector).href).arrayBuffer()
       .then((buffer) => {
         const bytes = new Uint8Array(buffer);
         let text = "";
@@ -120,10 +123,11 @@ async function touchControl(session, key, holdMs) {
     const target = selector ? document.querySelector(selector) : document.body;
     const box = target.getBoundingClientRect();
     const x = box.left + box.width / 2, y = box.top + box.height / 2;
+    // WebKit takes the touches as TouchLists made by the document, not arrays.
     const finger = document.createTouch(window, target, 1, x, y, x, y);
-    const down = type === "touchend" ? document.createTouchList() : document.createTouchList(finger);
-    const event = new TouchEvent(type, { bubbles: true, cancelable: true, touches: [...down],
-                                         targetTouches: [...down], changedTouches: [finger] });
+    const down = () => (type === "touchend" ? document.createTouchList() : document.createTouchList(finger));
+    const event = new TouchEvent(type, { bubbles: true, cancelable: true, touches: down(),
+                                         targetTouches: down(), changedTouches: document.createTouchList(finger) });
     target.dispatchEvent(event);
     return [x, y];`, type, selector);
   await touch("touchstart", null);
@@ -150,10 +154,10 @@ async function recordedRun(session, base) {
   await sleep(KEEP_WAIT_MS);
   await shoot(session, "webkit-recorded");
   await session.navigate(base + "?record&trace");
-  await until(session, `return document.querySelector("${TAPE_LINK}") !== null;`, LOAD_SECONDS,
+  await until(session, `return document.querySelector("${KEPT_TAPE_LINK}") !== null;`, LOAD_SECONDS,
               "the previous run offered after a reload");
-  const tape = await linkBytes(session, TAPE_LINK);
-  const kept = await linkBytes(session, TRACE_LINK);
+  const tape = await linkBytes(session, KEPT_TAPE_LINK);
+  const kept = await linkBytes(session, KEPT_TRACE_LINK);
   const tapeFile = path.join(outDir, "webkit-recorded.tape");
   fs.writeFileSync(tapeFile, tape);
   fs.writeFileSync(path.join(outDir, "webkit-recorded.json"), kept);
