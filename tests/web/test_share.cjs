@@ -68,39 +68,13 @@ async function statusWhen(page, pattern, seconds) {
   return status();
 }
 
-// The blobs behind the addresses the page makes, kept aside for linkBytes:
-// the page's policy lets it fetch nothing but its own site's files (no
-// blob: address). A script of the test's copy of the site, loaded before
-// the page's modules in every engine.
-const BLOBS_FILE = "test-blobs.js";
-const BLOBS = `"use strict";
-(() => {
-  const make = URL.createObjectURL;
-  const made = new Map();
-  window.zodavezoBlobs = made;
-  URL.createObjectURL = (blob) => {
-    const address = make(blob);
-    made.set(address, blob);
-    return address;
-  };
-})();
-`;
-
-function siteForTest() {
-  const root = probedSite(siteDir);
-  fs.writeFileSync(path.join(root, BLOBS_FILE), BLOBS);
-  const page = path.join(root, "index.html");
-  const html = fs.readFileSync(page, "utf8");
-  fs.writeFileSync(page, html.replace(/<script /i, `<script src="${BLOBS_FILE}"></script><script `));
-  return root;
-}
-
 // The bytes behind a link of the page (a blob the page made).
 async function linkBytes(page, selector) {
   // By its selector in the page: an element handle would not outlive a
-  // rewrite of the status line.
+  // rewrite of the status line. The probe keeps each blob by its address
+  // (the page's policy lets no script fetch one).
   const bytes = await page.evaluate(async (wanted) => {
-    const blob = window.zodavezoBlobs.get(document.querySelector(wanted).href);
+    const blob = window.zodavezoBlob(document.querySelector(wanted).href);
     return Array.from(new Uint8Array(await blob.arrayBuffer()));
   }, selector);
   return Buffer.from(bytes);
@@ -293,7 +267,7 @@ async function recordedShared(browser, base, requests) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const root = siteForTest();
+  const root = probedSite(siteDir);
   const site = await openSite(root, ["--force-device-scale-factor=1"]);
   const requests = [];
   site.server.on("request", (request) => requests.push(request.url));
