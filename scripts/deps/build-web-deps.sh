@@ -99,7 +99,7 @@ build_cmake sdl2 "$SDL2_SRC" \
 # takes out what a memory face of plain TrueType outlines never needs:
 # compressed streams and WOFF (so no zlib), Mac resource forks, glyph names,
 # embedded bitmaps, colour layers and SVG glyphs, variation fonts, BDF
-# properties, incremental loading and file streams. The bytecode
+# properties and incremental loading. The bytecode
 # interpreter and its hinting mode stay: they make the glyphs' pixels.
 mkdir -p "$WORK/build-freetype/include/freetype/config"
 cat >"$WORK/build-freetype/include/freetype/config/ftmodule.h" <<'MODULES'
@@ -126,7 +126,6 @@ cat >"$WORK/build-freetype/zodavezo-ftoption.h" <<'OPTIONS'
 #undef TT_CONFIG_OPTION_SFNT_NAMES
 #undef TT_CONFIG_OPTION_GX_VAR_SUPPORT
 #undef TT_CONFIG_OPTION_BDF
-#define FT_CONFIG_OPTION_DISABLE_STREAM_SUPPORT
 OPTIONS
 build_cmake freetype "$FREETYPE_SRC" \
   -DCMAKE_C_FLAGS="-include $WORK/build-freetype/zodavezo-ftoption.h" \
