@@ -101,8 +101,8 @@ share_test() {
     "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/share"
 }
 
-# A first visit (tests/web/test_first_load.cjs): the bytes fetched, the
-# page's tags, no policy violation, and no layout shift in Chromium.
+# A first visit (tests/web/test_first_load.cjs): the bytes it fetches, and
+# in Chromium no layout shift on a phone's screen.
 first_load_test() {
   local modules
   modules=$(install_puppeteer) || return 1

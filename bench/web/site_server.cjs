@@ -15,11 +15,12 @@ const path = require("path");
 const zlib = require("zlib");
 
 const TYPES = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+  ".html": "text/html; charset=utf-8", ".css": "text/css", ".js": "text/javascript",
+  ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".png": "image/png", ".json": "application/json",
   ".webmanifest": "application/manifest+json", ".tape": "application/octet-stream",
 };
-const COMPRESSED = new Set([".html", ".js", ".mjs", ".wasm", ".json", ".webmanifest"]);
+const COMPRESSED = new Set([".html", ".css", ".js", ".mjs", ".wasm", ".json", ".webmanifest"]);
 const CSP_META = /<meta http-equiv="Content-Security-Policy" content="([^"]*)"/i;
 
 function pagePolicy(dir) {

@@ -83,7 +83,12 @@ async function restart(page, cdp, controls) {
   await sleep(400);
   const point = await page.evaluate(async (entry) => {
     const { canvas, menuEntryCenter } = await import("./game.js");
-    const field = menuEntryCenter(entry);
+    let field = null;
+    try {
+      field = menuEntryCenter(entry);
+    } catch {
+      return null;  // a game that does not say where its entries lie
+    }
     if (field === null) return null;
     const box = canvas.getBoundingClientRect();
     return { x: box.left + (field.x * box.width) / canvas.width,

@@ -99,15 +99,18 @@ build_cmake sdl2 "$SDL2_SRC" \
 # takes out what a memory face of plain TrueType outlines never needs:
 # compressed streams and WOFF (so no zlib), Mac resource forks, glyph names,
 # embedded bitmaps, colour layers and SVG glyphs, variation fonts, BDF
-# properties, incremental loading and file streams. The bytecode
-# interpreter and its hinting mode stay: they make the glyphs' pixels.
+# properties and incremental loading. The bytecode interpreter and its
+# hinting mode stay: they make the glyphs' pixels.
 mkdir -p "$WORK/build-freetype/include/freetype/config"
 cat >"$WORK/build-freetype/include/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
+# (CMake's checks for system headers compile with it too, where FreeType's
+# headers are not to be had: there it is empty.)
 cat >"$WORK/build-freetype/zodavezo-ftoption.h" <<'OPTIONS'
+#if __has_include(<freetype/config/ftheader.h>)
 #include <freetype/config/ftheader.h>
 #include <freetype/config/ftoption.h>
 #undef FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES
@@ -126,7 +129,7 @@ cat >"$WORK/build-freetype/zodavezo-ftoption.h" <<'OPTIONS'
 #undef TT_CONFIG_OPTION_SFNT_NAMES
 #undef TT_CONFIG_OPTION_GX_VAR_SUPPORT
 #undef TT_CONFIG_OPTION_BDF
-#define FT_CONFIG_OPTION_DISABLE_STREAM_SUPPORT
+#endif
 OPTIONS
 build_cmake freetype "$FREETYPE_SRC" \
   -DCMAKE_C_FLAGS="-include $WORK/build-freetype/zodavezo-ftoption.h" \

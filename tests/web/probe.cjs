@@ -37,6 +37,11 @@ const PROBE = `"use strict";
     blobs.set(url, blob);
     return url;
   };
+  const dropUrl = URL.revokeObjectURL;
+  URL.revokeObjectURL = (url) => {
+    blobs.delete(url);
+    dropUrl.call(URL, url);
+  };
   window.zodavezoBlob = (url) => blobs.get(url);
   // The game's memory, for the benchmarks that watch it.
   for (const name of ["instantiate", "instantiateStreaming"]) {
