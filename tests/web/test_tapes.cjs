@@ -135,6 +135,7 @@ async function main() {
     await badTapes(newPage, base, elsewhere);
     check(fetchedElsewhere === 0, "nothing was fetched from the other site; " + fetchedElsewhere);
     await stoppedReplay(newPage, base, expected);
+    await noTapeCached(newPage, base);
     await runsKept(newPage, base);
     await savedMidRun(newPage, base);
     for (const [what, breakStore, said] of FAILING_STORES) await failingStore(newPage, base, what, breakStore, said);
@@ -244,6 +245,24 @@ async function stoppedBy(newPage, base, expected, way) {
         `${way} stops a replay: its trace is the start of the tape's, then a quit; ` +
         `${shown.length} bytes before the quit, of ${expected.length}`);
   await page.done(`a replay stopped by ${way}`);
+}
+
+// The tapes replayed above, fetched with the service worker in charge from
+// the second page on, are not in its cache: it keeps the site's own files.
+async function noTapeCached(newPage, base) {
+  const page = await newPage();
+  await page.goto(base, { waitUntil: "load" });
+  const cached = await page.evaluate(async () => {
+    const controlled = navigator.serviceWorker.controller !== null;
+    const names = [];
+    for (const cacheName of await caches.keys()) {
+      for (const request of await (await caches.open(cacheName)).keys()) names.push(request.url);
+    }
+    return { controlled, names };
+  });
+  check(cached.controlled && cached.names.length > 0 && !cached.names.some((url) => url.includes("/tapes/")),
+        "the service worker keeps no tape opened by link; " + JSON.stringify(cached));
+  await page.done("the cache of the site");
 }
 
 // Keys pressed for a while on a page at play.
