@@ -1,7 +1,8 @@
 // The page's core checks in WebKit (WebKitGTK's MiniBrowser under Xvfb,
 // driven over W3C WebDriver by tests/web/webdriver.cjs): the page loads and
 // draws; a tape the Linux game recorded, linked as ?tape=...&trace, replays
-// to the Linux runner's trace byte for byte; a run played with keys, and
+// to the Linux runner's trace byte for byte, and so does its run's link
+// (?trace#tape=...), whose "Share this run" gives the same tape back; a run played with keys, and
 // with the touch controls, under ?record&trace survives a reload and its
 // tape replays on the Linux runner to the trace the page kept; and no
 // Content-Security-Policy violation or page error happens throughout (the
@@ -24,10 +25,12 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 const { check, sleep, runChecks } = require("./page_support.cjs");
 const { probedSite, PROBE_NOTES } = require("./probe.cjs");
 const { serve } = require("./static_server.cjs");
 const { linuxTrace, expectedOfCut, firstDifference } = require("./traces.cjs");
+const { fragmentOf } = require("./tape_link.cjs");
 const { startWebKit } = require("./webdriver.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
@@ -114,6 +117,27 @@ async function linkedTape(session, base) {
   console.log(`WebKit replayed the Linux tape in ${seconds.toFixed(1)} s (load included)`);
 }
 
+// A run's link of the Linux tape (#tape=, node's gzip) with ?trace: the
+// Linux runner's trace; then the watched run's "Share this run" link holds
+// the same tape, gzipped by WebKit.
+async function sharedLink(session, base) {
+  const tape = fs.readFileSync(linuxTape);
+  const expected = linuxTrace(sim, linuxTape);
+  await session.navigate(base + "?trace#" + fragmentOf(tape));
+  await until(session, `return document.querySelector("${TRACE_LINK}") !== null;`, REPLAY_SECONDS,
+              "the end of the linked run").catch(async (error) => {
+    throw new Error(`${error.message}; the page says "${await statusText(session)}"`);
+  });
+  const trace = await linkBytes(session, TRACE_LINK);
+  check(trace.equals(expected), "a run's link (#tape=) of a Linux tape gives the Linux runner's " +
+        `trace in WebKit, byte for byte; ` + firstDifference(expected, trace));
+  await session.execute("document.querySelector(\"[data-action='share']\").click();");
+  const href = await until(session, "const a = document.getElementById('share-link'); return a && a.href;",
+                           LOAD_SECONDS, "the watched run's link");
+  const held = zlib.gunzipSync(Buffer.from(new URL(href).hash.slice("#tape=".length), "base64url"));
+  check(held.equals(tape), "WebKit's \"Share this run\" link holds the watched tape");
+}
+
 // A finger on the control that stands for `key`, made by script: WebKitGTK
 // gives no touch screen to drive. The first touch anywhere shows the
 // controls; then the finger goes down on the control's middle and lifts.
@@ -187,6 +211,7 @@ async function main() {
     const { session } = webkit;
     await loadsAndDraws(session, base);
     await linkedTape(session, base);
+    await sharedLink(session, base);
     await recordedRun(session, base);
     const notes = await session.execute("return " + PROBE_NOTES);
     check(notes.length === 0, "no Content-Security-Policy violation and no page error in WebKit; " +
