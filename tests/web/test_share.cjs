@@ -68,16 +68,23 @@ async function statusWhen(page, pattern, seconds) {
   return status();
 }
 
-// The bytes behind a link of the page (a blob the page made).
+// The bytes behind a link of the page (a blob the page made), as base64:
+// a trace of megabytes as an array of numbers is more than Firefox's
+// WebDriver BiDi carries back.
 async function linkBytes(page, selector) {
   // By its selector in the page: an element handle would not outlive a
   // rewrite of the status line. The probe keeps each blob by its address
   // (the page's policy lets no script fetch one).
-  const bytes = await page.evaluate(async (wanted) => {
+  const text = await page.evaluate(async (wanted) => {
     const blob = window.zodavezoBlob(document.querySelector(wanted).href);
-    return Array.from(new Uint8Array(await blob.arrayBuffer()));
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = "";
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      binary += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(binary);
   }, selector);
-  return Buffer.from(bytes);
+  return Buffer.from(text, "base64");
 }
 
 // The probe's notes of the page's tab: no policy violation (the clip
