@@ -6,10 +6,12 @@
 # only when a clip is asked for: its files are on the service worker's
 # on-demand list, so the game's first load stays as it is.
 
+# The page imports these only when it offers or opens a run's link.
 foreach(file tape_link.js share.js)
   set(copy ${zodavezo_site_dir}/${file})
   configure_file(${zodavezo_web_dir}/${file} ${copy} COPYONLY)
   list(APPEND site_files ${copy})
+  list(APPEND zodavezo_site_on_demand ${file})
 endforeach()
 
 if(NOT ZODAVEZO_WEBP_FOUND)

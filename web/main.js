@@ -12,8 +12,6 @@ import { startLayout } from "./layout.js";
 import { offerEarlierRuns } from "./earlier_runs.js";
 import { bytesLink, ownGameLink, say } from "./page_text.js";
 import { currentRun, startRecording } from "./recorder.js";
-import { offerSharing } from "./share.js";
-import { TAPE_FRAGMENT, tapeOfLink } from "./tape_link.js";
 import { offerTapeChooser, pickedTape, playTape, tapeFromLink } from "./tape_player.js";
 import { startTouchControls } from "./touch.js";
 
@@ -22,7 +20,12 @@ const TRACE_NAME = "zodavezo-trace.json";
 
 const asked = new URLSearchParams(location.search);
 const trace = asked.has("trace");
-const linked = location.hash.startsWith("#" + TAPE_FRAGMENT);
+// A run's link (tape_link.js). Sharing's modules load only when a page
+// offers or opens a link, so a plain visit fetches none of them.
+const TAPE_FRAGMENT = "#tape=";
+const linked = location.hash.startsWith(TAPE_FRAGMENT);
+const offerSharing = (tapeBytes) =>
+  import("./share.js").then((sharing) => sharing.offerSharing(tapeBytes));
 const LINKED_NAME = "the linked run";
 
 // Exit cannot close a browser tab: the game's loop stops, and the page says
@@ -46,19 +49,20 @@ function watch(source, name) {
   const tape = Promise.resolve(source);
   playTape(tape, name, { trace });
   onExit((status) => {
-    if (status === 0) tape.then((got) => offerSharing(() => got.bytes));
+    if (status === 0) tape.then((got) => offerSharing(() => got.bytes)).catch(() => {});
   });
 }
 
 // A run's link is read here, in the page: its tape never reached a server.
 const linkedTape = () =>
-  tapeOfLink(location.hash).then((bytes) => ({ name: LINKED_NAME, bytes }));
+  import("./tape_link.js").then(({ tapeOfLink }) => tapeOfLink(location.hash))
+    .then((bytes) => ({ name: LINKED_NAME, bytes }));
 
 // A page showing a run's link loads again for another link, and for its
 // own "Play it again" (the same address, which would only scroll).
 function reloadForLinks() {
   window.addEventListener("hashchange", () => {
-    if (linked || location.hash.startsWith("#" + TAPE_FRAGMENT)) location.reload();
+    if (linked || location.hash.startsWith(TAPE_FRAGMENT)) location.reload();
   });
   document.addEventListener("click", (event) => {
     const a = event.target.closest && event.target.closest("a[href]");
@@ -81,7 +85,7 @@ function chooseWhatToPlay() {
     onExit(sayEnded);
     if (asked.has("record")) {
       const run = startRecording({ trace });
-      offerSharing(() => currentRun().tape);
+      offerSharing(() => currentRun().tape).catch(() => {});  // the game plays on without it
       offerEarlierRuns(run).catch(() => {});  // the list says why
     } else if (trace) {
       playTraced();

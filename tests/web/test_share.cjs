@@ -10,8 +10,9 @@
 //   its "Save a clip" is the Linux runner's clip of that tape
 //   (zodavezo-sim --tape T --webp OUT --from S, S the run's last ten
 //   seconds), byte for byte; the clip maker's files are not fetched as the
-//   page loads (the first load stays as it was), only once a clip is asked
-//   for; no policy violation or page error throughout.
+//   page loads, only once a clip is asked for, and a first visit fetches
+//   none of sharing's files (the first load stays as it was); no policy
+//   violation or page error throughout.
 //
 //   node test_share.cjs SITE_DIR SIM TAPE OUT_DIR
 //
@@ -39,6 +40,8 @@ const EXIT_ENTRY = 2;        // the menu's entries: Continue, Restart, Exit
 const MENU_TRIES = 50;       // reads of the game's state before giving up
 const MENU_WAIT_MS = 200;
 const CLIP_FILES = /\/(clip_worker\.js|zodavezo-clip\.(js|wasm))$/;
+const SHARING_FILES = /\/(tape_link|share)\.js$/;
+const SETTLE_MS = 1000;      // after the service worker is ready, for fetches under way
 
 // Damaged links: the fragment, and the start of what the page says. A cut
 // and a changed character are made of the Linux tape's link.
@@ -258,6 +261,22 @@ async function savedClip(page, requests) {
         `clip of the same tape from ${from} s, byte for byte (${clip.length} bytes)`);
 }
 
+// A first visit, the service worker's install included, fetches none of
+// sharing's files: the first load stays as it was.
+async function plainVisit(browser, base, requests) {
+  const page = await browser.newPage();
+  await page.goto(base, { waitUntil: "load" });
+  await page.waitForFunction(() => window.zodavezoFrames > 0, { timeout: LOAD_SECONDS * 1000 });
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await sleep(SETTLE_MS);
+  const loaded = requests.splice(0);
+  const fetched = loaded.filter((url) => CLIP_FILES.test(url) || SHARING_FILES.test(url));
+  check(loaded.length > 0 && fetched.length === 0, `${engine}: a first visit fetches none of ` +
+        `sharing's files, the service worker's install included (${loaded.length} requests); ` +
+        fetched.join(" "));
+  await page.close();
+}
+
 async function recordedShared(browser, base, requests) {
   const page = await browser.newPage();
   const tape = await recordRun(page, base);
@@ -281,6 +300,7 @@ async function main() {
   const { browser, base } = site;
   try {
     // First, while the browser has never seen the site: its first load.
+    await plainVisit(browser, base, requests);
     await recordedShared(browser, base, requests);
     await linuxTapeLinked(browser, base);
     await damagedLinksRefused(browser, base);
