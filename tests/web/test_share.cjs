@@ -238,8 +238,10 @@ async function savedClip(page, requests) {
     new MutationObserver(() => window.zodavezoSaid.push(line.textContent))
       .observe(line, { childList: true, subtree: true, characterData: true });
   });
+  const asked = Date.now();
   await page.click("[data-action='clip']");
   await page.waitForSelector("#clip-link", { timeout: CLIP_SECONDS * 1000 });
+  console.log(`${engine} made the clip in ${((Date.now() - asked) / 1000).toFixed(1)} s`);
   const said = await page.evaluate(() => window.zodavezoSaid);
   check(said.some((text) => /Making the clip: \d+ %/.test(text)),
         `${engine}: the page shows the clip's progress as it is made; ${said.length} changes`);
@@ -254,8 +256,10 @@ async function savedClip(page, requests) {
   check(Number(from) === expectedFrom, `${engine}: the clip starts ${from} s into a run of ` +
         `${seconds.toFixed(3)} s: its last ${CLIP_LAST_SECONDS} seconds; expected ${expectedFrom}`);
   const linuxClip = path.join(outDir, `${engine}-linux-clip.webp`);
+  const started = Date.now();
   execFileSync(sim, ["--tape", tapeFile, "--webp", linuxClip, "--from", from],
                { stdio: "ignore", timeout: CLIP_SECONDS * 1000 });
+  console.log(`the Linux runner made it in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   fs.writeFileSync(path.join(outDir, `${engine}-page-clip.webp`), clip);
   check(clip.equals(fs.readFileSync(linuxClip)), `${engine}: the page's clip is the Linux runner's ` +
         `clip of the same tape from ${from} s, byte for byte (${clip.length} bytes)`);
