@@ -11,7 +11,8 @@
 # and the page's tapes (tests/web/test_tapes.cjs); and a first visit
 # (tests/web/test_first_load.cjs); all of these in Chromium, then in Firefox
 # (BROWSER=firefox, tests/web/page_support.cjs); and the core checks in
-# WebKit (tests/web/test_webkit.cjs).
+# WebKit (tests/web/test_webkit.cjs); first of all, eslint over the page's
+# scripts.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit. The steps run as conditions

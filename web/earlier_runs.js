@@ -30,7 +30,7 @@ async function item(record) {
   const { tape, trace } = await readRun(record.run);
   const li = document.createElement("li");
   const when = new Date(record.started).toLocaleString(undefined, DATE_FORMAT);
-  li.append(`${when}, ${lengthText(record.updated - record.started)}`,
+  li.append(`${when} · ${lengthText(record.updated - record.started)}`,
             record.saved ? " (saved)" : "", ": ");
   const save = bytesLink("Save its tape", tape, "zodavezo.tape");
   save.addEventListener("click", () => markSaved(record.run).catch(() => {}));

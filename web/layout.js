@@ -65,15 +65,11 @@ function modeOf(width, height) {
   return width >= height ? "beside" : "below";
 }
 
-export function layOut() {
-  const width = document.documentElement.clientWidth;
-  const height = document.documentElement.clientHeight;
-  const ratio = window.devicePixelRatio || 1;
+// The field's place and drawing for the room left by a band of texts of
+// this height: {left, top, width, height, rendering}.
+function placeField(mode, screen, band) {
+  const [width, height, ratio] = screen;
   const snap = (value) => Math.round(value * ratio) / ratio;
-  const mode = modeOf(width, height);
-  const column = mode === "beside" ? [SIDE_ROOM, width - 2 * SIDE_ROOM] : [0, width];
-  // Measured where the texts will stand, out of the way of nothing yet.
-  const band = stackTexts(0, column[0], column[1]) + TEXT_GAP;
   let room;  // [left, top, width, height] the field may take
   if (mode === "text") {
     room = [0, TITLE_ROOM, width, height - TITLE_ROOM - Math.max(TEXT_ROOM, band)];
@@ -83,26 +79,65 @@ export function layOut() {
     room = [0, 0, width, height - BELOW_ROOM - band];
   }
   const [scale, rendering] = sharpen(fit(room[2], room[3]), ratio);
-  const fieldWidth = FIELD_WIDTH * scale;
-  const fieldHeight = FIELD_HEIGHT * scale;
-  const left = snap(room[0] + (room[2] - fieldWidth) / 2);
-  let top = snap(room[1] + (room[3] - fieldHeight) / 2);
+  const field = { width: FIELD_WIDTH * scale, height: FIELD_HEIGHT * scale, rendering };
+  field.left = snap(room[0] + (room[2] - field.width) / 2);
+  field.top = snap(room[1] + (room[3] - field.height) / 2);
   if (mode === "below") {
     // The field, its texts and the controls as one block, the controls at
     // the bottom where the thumbs are.
-    const padHeight = Math.min(BELOW_MOST, height - fieldHeight - band);
-    top = snap(Math.max(0, (height - padHeight - band - fieldHeight) / 2));
+    const padHeight = Math.min(BELOW_MOST, height - field.height - band);
+    field.top = snap(Math.max(0, (height - padHeight - band - field.height) / 2));
+  }
+  return field;
+}
+
+// The texts' column: the screen's width, or between the controls beside
+// the field.
+const columnOf = (mode, field, width) => (mode === "beside" ? [field.left, field.width] : [0, width]);
+
+// The field with room for its texts: beside the controls the texts' column
+// is the field's width, which the texts' band narrows in turn, so the two
+// are measured again until the texts fit.
+function placeWithTexts(mode, screen) {
+  const first = mode === "beside" ? [SIDE_ROOM, screen[0] - 2 * SIDE_ROOM] : [0, screen[0]];
+  let band = stackTexts(0, first[0], first[1]) + TEXT_GAP;
+  let field = placeField(mode, screen, band);
+  for (let tries = 0; mode === "beside" && tries < 3; tries++) {
+    const column = columnOf(mode, field, screen[0]);
+    const needed = stackTexts(0, column[0], column[1]) + TEXT_GAP;
+    if (needed <= band) break;
+    band = needed;
+    field = placeField(mode, screen, band);
+  }
+  return field;
+}
+
+// The controls: under the field and its texts, as tall as they may be up
+// to BELOW_MOST; or beside the field, each side whole.
+function placePads(mode, field, screen, band) {
+  const [width, height] = screen;
+  if (mode === "below") {
+    const padHeight = Math.min(BELOW_MOST, height - field.height - band);
     place(pads[0], 0, height - padHeight, width / 2, padHeight);
     place(pads[1], width / 2, height - padHeight, width - width / 2, padHeight);
   } else if (mode === "beside") {
-    place(pads[0], 0, 0, left, height);
-    place(pads[1], left + fieldWidth, 0, width - left - fieldWidth, height);
+    place(pads[0], 0, 0, field.left, height);
+    place(pads[1], field.left + field.width, 0, width - field.left - field.width, height);
   }
-  place(canvas, left, top, fieldWidth, fieldHeight);
-  canvas.style.imageRendering = rendering;
+}
+
+export function layOut() {
+  const width = document.documentElement.clientWidth;
+  const height = document.documentElement.clientHeight;
+  const mode = modeOf(width, height);
+  const field = placeWithTexts(mode, [width, height, window.devicePixelRatio || 1]);
+  place(canvas, field.left, field.top, field.width, field.height);
+  canvas.style.imageRendering = field.rendering;
   canvas.dataset.layout = mode;
-  title.style.top = Math.max(0, top - TITLE_ROOM + 4) + "px";
-  stackTexts(top + fieldHeight, column[0], column[1]);
+  title.style.top = Math.max(0, field.top - TITLE_ROOM + 4) + "px";
+  const column = columnOf(mode, field, width);
+  const band = stackTexts(field.top + field.height, column[0], column[1]) + TEXT_GAP;
+  placePads(mode, field, [width, height], band);
   document.body.classList.add("placed");
 }
 

@@ -7,9 +7,7 @@
 import { onAbort, onExit, readFile, setArguments, startGame } from "./game.js";
 import { keepGameKeysFromScrolling } from "./keys.js";
 import { startLayout } from "./layout.js";
-import { offerEarlierRuns } from "./earlier_runs.js";
 import { bytesLink, ownGameLink, say } from "./page_text.js";
-import { startRecording } from "./recorder.js";
 import { offerTapeChooser, pickedTape, playTape, tapeFromLink } from "./tape_player.js";
 import { startTouchControls } from "./touch.js";
 
@@ -35,7 +33,15 @@ function playTraced() {
   });
 }
 
-function chooseWhatToPlay() {
+// A recording's modules come only when asked for: a plain game loads less.
+async function record() {
+  const [{ startRecording }, { offerEarlierRuns }] =
+    await Promise.all([import("./recorder.js"), import("./earlier_runs.js")]);
+  const run = startRecording({ trace });
+  offerEarlierRuns(run).catch(() => {});  // the list says why
+}
+
+async function chooseWhatToPlay() {
   if (asked.has("tape")) {
     const value = asked.get("tape");
     playTape(tapeFromLink(value), value, { trace });
@@ -44,8 +50,9 @@ function chooseWhatToPlay() {
   } else {
     onExit(sayEnded);
     if (asked.has("record")) {
-      const run = startRecording({ trace });
-      offerEarlierRuns(run).catch(() => {});  // the list says why
+      // Without its modules (an old cache, a broken network) the game is
+      // played unrecorded, and the page says so.
+      await record().catch((error) => say(`This run cannot be recorded: ${error.message}.`));
     } else if (trace) {
       playTraced();
     }
@@ -56,7 +63,7 @@ function chooseWhatToPlay() {
 keepGameKeysFromScrolling();
 startTouchControls();
 offerTapeChooser({ trace });
-chooseWhatToPlay();
+await chooseWhatToPlay();
 startLayout();
 startGame();
 if ("serviceWorker" in navigator) {

@@ -16,8 +16,8 @@ import { onExit, readFrom, setArguments } from "./game.js";
 import { bytesLink, link, say } from "./page_text.js";
 import { askToPersist, keepChunks, markSaved, newRunId, StoreFull } from "./tape_store.js";
 
-export const TAPE_PATH = "/zodavezo.tape";
-export const TRACE_PATH = "/zodavezo-trace.json";
+const TAPE_PATH = "/zodavezo.tape";
+const TRACE_PATH = "/zodavezo-trace.json";
 const TAPE_NAME = "zodavezo.tape";
 const TRACE_NAME = "zodavezo-trace.json";
 const KEEP_EVERY_MS = 1000;

@@ -93,6 +93,7 @@ export function playTape(source, shownName, { trace = false } = {}) {
   setArguments(["--replay", REPLAY_PATH].concat(trace ? ["--trace", TRACE_PATH] : []));
   const tape = Promise.resolve(source)
     .then((got) => (got instanceof Uint8Array ? { name: shownName, bytes: got } : got));
+  tape.catch(() => {});  // answered once the game asks for it, below
   let name = shownName;
   const complaints = [];
   let running = false;

@@ -9,7 +9,9 @@
 // tape replays on the Linux runner to the trace the page kept, as does the
 // tape of "Save tape" in the middle of a run; a store that throws or is
 // full is said on the page, and the run is kept once the store takes it
-// again. No page error and no Content-Security-Policy violation.
+// again; a run kept by the store's first version is still offered. The
+// service worker keeps no tape. No page error and no Content-Security-Policy
+// violation.
 //
 //   node test_tapes.cjs SITE_DIR SIM TAPE OUT_DIR
 //
@@ -135,9 +137,11 @@ async function main() {
     await badTapes(newPage, base, elsewhere);
     check(fetchedElsewhere === 0, "nothing was fetched from the other site; " + fetchedElsewhere);
     await stoppedReplay(newPage, base, expected);
+    await noTapeCached(newPage, base);
     await runsKept(newPage, base);
     await savedMidRun(newPage, base);
     for (const [what, breakStore, said] of FAILING_STORES) await failingStore(newPage, base, what, breakStore, said);
+    await storeOfVersion1(newPage, base);
   } finally {
     await site.close();
     elsewhere.close();
@@ -151,18 +155,22 @@ async function linkedTape(newPage, base, expected) {
   await page.goto(base + "?tape=tapes/linux-run.tape&trace", { waitUntil: "load" });
   // The tape is a few seconds long: it may end before a picture is taken.
   if (/^Replaying linux-run\.tape/.test(await statusWhen(page, /^Replaying|ended/, LOAD_SECONDS))) {
+    // A line on the game's error output is no refusal: the game's exit
+    // status says how the replay went.
+    await page.evaluate(() => window.Module.printErr("zodavezo: a warning the replay goes on after"));
     await sleep(800);
     await shoot(page, "replaying");
   }
-  const text = await statusWhen(page, /The tape has ended/, REPLAY_SECONDS);
+  const text = await statusWhen(page, /The tape has ended|refused/, REPLAY_SECONDS);
   await shoot(page, "ended");
-  check(/Play it again/.test(text) && /Play a game of your own/.test(text),
-        "the end of a tape offers to play it again or a game of one's own; " + text);
+  check(/The tape has ended/.test(text) && /Play it again/.test(text) && /Play a game of your own/.test(text),
+        "the end of a tape, whatever the error output held, offers to play it again or a game of one's own; " +
+        text);
   const trace = await linkBytes(page, "#tape-status a[download='zodavezo-trace.json']");
   fs.writeFileSync(path.join(outDir, "linked-trace.json"), trace);
   check(trace.equals(expected), "?tape= a Linux tape with &trace gives the Linux runner's trace " +
         `of it, byte for byte (${expected.length} bytes); ` + firstDifference(expected, trace));
-  await page.close();
+  await page.done("a linked tape");
 }
 
 // A tape dropped on a page at play: it replays the same.
@@ -242,6 +250,24 @@ async function stoppedBy(newPage, base, expected, way) {
   await page.done(`a replay stopped by ${way}`);
 }
 
+// The tapes replayed above, fetched with the service worker in charge from
+// the second page on, are not in its cache: it keeps the site's own files.
+async function noTapeCached(newPage, base) {
+  const page = await newPage();
+  await page.goto(base, { waitUntil: "load" });
+  const cached = await page.evaluate(async () => {
+    const controlled = navigator.serviceWorker.controller !== null;
+    const names = [];
+    for (const cacheName of await caches.keys()) {
+      for (const request of await (await caches.open(cacheName)).keys()) names.push(request.url);
+    }
+    return { controlled, names };
+  });
+  check(cached.controlled && cached.names.length > 0 && !cached.names.some((url) => url.includes("/tapes/")),
+        "the service worker keeps no tape opened by link; " + JSON.stringify(cached));
+  await page.done("the cache of the site");
+}
+
 // Keys pressed for a while on a page at play.
 async function play(page, ms) {
   const keys = ["ArrowLeft", "Space", "ArrowUp", "KeyL", "ArrowRight", "Space"];
@@ -293,7 +319,7 @@ async function runsKept(newPage, base) {
   await shoot(page, "earlier-runs");
   const rows = await page.$$eval("#runs li", (items) => items.map((item) => item.textContent));
   const fresh = rows.length - before;
-  check(fresh === 4 && rows.every((row) => /\d.*, (\d+ min )?\d+ s/.test(row)),
+  check(fresh === 4 && rows.every((row) => /\d.* · (\d+ min )?\d+ s/.test(row)),
         `two reloads and two tabs: each run is offered with its date and length; ${before} before, ` +
         rows.join(" | "));
   const tapes = new Set();
@@ -364,6 +390,37 @@ async function failingStore(newPage, base, what, breakStore, said) {
     .then(() => true, () => false);
   check(kept, `${what}: once the store works again the run is kept and the page says no more`);
   await page.done(what);
+}
+
+// The store as pages before the runs' records kept it (version 1: chunks
+// only), made afresh before the page opens it: its run is offered, dated by
+// its id, with its bytes. Last: it empties the store.
+const OLD_RUN = Date.UTC(2023, 10, 14, 22, 13, 20);  // ms, the run's id and start
+const OLD_TAPE = "zodavezo-tape 1\nseed 7\n";
+
+function makeStoreOfVersion1(run, tape) {
+  if (sessionStorage.getItem("made")) return;
+  sessionStorage.setItem("made", "yes");
+  indexedDB.deleteDatabase("zodavezo-tapes");
+  const request = indexedDB.open("zodavezo-tapes", 1);
+  request.onupgradeneeded = () => {
+    request.result.createObjectStore("picked");
+    request.result.createObjectStore("chunks", { autoIncrement: true })
+      .add({ run, file: "tape", bytes: new TextEncoder().encode(tape) });
+  };
+  request.onsuccess = () => request.result.close();
+}
+
+async function storeOfVersion1(newPage, base) {
+  const page = await newPage();
+  await page.evaluateOnNewDocument(makeStoreOfVersion1, OLD_RUN, OLD_TAPE);
+  await page.goto(base + "?record", { waitUntil: "load" });
+  await page.waitForSelector("#runs li", { timeout: 10000 });
+  const row = await page.$eval("#runs li", (item) => item.textContent);
+  const tape = await linkBytes(page, "#runs li a[download='zodavezo.tape']");
+  check(/2023/.test(row) && tape.toString() === OLD_TAPE,
+        "a run kept by the store's first version is offered with its date and its tape; " + row);
+  await page.done("the store of version 1");
 }
 
 runChecks(main);

@@ -383,8 +383,9 @@ runChecks(async () => {
   try {
     await layouts(site);
     await layoutGrid(site);
-    if (site.engine && site.engine !== "chromium") {
-      console.log(`the touch-played run needs Chromium's several touch points; not run in ${site.engine}`);
+    const engine = process.env.BROWSER || "chromium";
+    if (engine !== "chromium") {
+      console.log(`the touch-played run needs Chromium's several touch points (CDP); not run in ${engine}`);
     } else {
       await touchRun(site);
     }
