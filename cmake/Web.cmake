@@ -56,7 +56,12 @@ target_link_options(zodavezo PRIVATE -sMALLOC=emmalloc --emit-symbol-map
                     -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
                     "SHELL:-sINCOMING_MODULE_JS_API=[${zodavezo_module_settings_list}]")
 if(ZODAVEZO_CLOSURE_COMPILER)
-  target_link_options(zodavezo PRIVATE --closure 1)
+  # Closure renames what the page reads of the file system unless its
+  # externs name it (cmake/closure-compiler/page_externs.js).
+  set(zodavezo_page_externs ${PROJECT_SOURCE_DIR}/cmake/closure-compiler/page_externs.js)
+  target_link_options(zodavezo PRIVATE --closure 1
+                      "SHELL:--closure-args=--externs=${zodavezo_page_externs}")
+  set_property(TARGET zodavezo APPEND PROPERTY LINK_DEPENDS ${zodavezo_page_externs})
   set_property(TARGET zodavezo PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs
                EM_CLOSURE_COMPILER=${ZODAVEZO_CLOSURE_COMPILER})
 else()
