@@ -4,8 +4,8 @@
 # libpng, libwebp and zlib built once from Debian's sources into a cache),
 # then leaves
 #
-#   build-web/site/              the site: index.html with layout.js and
-#                                touch.js, zodavezo.js and .wasm
+#   build-web/site/              the site: index.html with page.css and
+#                                its modules, zodavezo.js and .wasm
 #                                (the face inside), the manifest, the service
 #                                worker and the icons; serve it as it is
 #   build-web/zodavezo-sim.js    the headless runner, for node

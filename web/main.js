@@ -9,9 +9,7 @@
 import { onAbort, onExit, readFile, setArguments, startGame } from "./game.js";
 import { keepGameKeysFromScrolling } from "./keys.js";
 import { startLayout } from "./layout.js";
-import { offerEarlierRuns } from "./earlier_runs.js";
 import { bytesLink, ownGameLink, say } from "./page_text.js";
-import { currentRun, startRecording } from "./recorder.js";
 import { offerTapeChooser, pickedTape, playTape, tapeFromLink } from "./tape_player.js";
 import { startTouchControls } from "./touch.js";
 
@@ -73,7 +71,16 @@ function reloadForLinks() {
   });
 }
 
-function chooseWhatToPlay() {
+// A recording's modules come only when asked for: a plain game loads less.
+async function record() {
+  const [{ currentRun, startRecording }, { offerEarlierRuns }] =
+    await Promise.all([import("./recorder.js"), import("./earlier_runs.js")]);
+  const run = startRecording({ trace });
+  offerSharing(() => currentRun().tape).catch(() => {});  // the game plays on without it
+  offerEarlierRuns(run).catch(() => {});  // the list says why
+}
+
+async function chooseWhatToPlay() {
   if (linked) {
     watch(linkedTape(), LINKED_NAME);
   } else if (asked.has("tape")) {
@@ -84,9 +91,9 @@ function chooseWhatToPlay() {
   } else {
     onExit(sayEnded);
     if (asked.has("record")) {
-      const run = startRecording({ trace });
-      offerSharing(() => currentRun().tape).catch(() => {});  // the game plays on without it
-      offerEarlierRuns(run).catch(() => {});  // the list says why
+      // Without its modules (an old cache, a broken network) the game is
+      // played unrecorded, and the page says so.
+      await record().catch((error) => say(`This run cannot be recorded: ${error.message}.`));
     } else if (trace) {
       playTraced();
     }
@@ -98,7 +105,7 @@ keepGameKeysFromScrolling();
 reloadForLinks();
 startTouchControls();
 offerTapeChooser({ trace });
-chooseWhatToPlay();
+await chooseWhatToPlay();
 startLayout();
 startGame();
 if ("serviceWorker" in navigator) {

@@ -3,8 +3,9 @@
 //   node engines_bench.cjs SITE_DIR TAPE LOG_DIR [ENGINE...]
 //
 // ENGINEs: chromium and firefox (headless, through puppeteer-core as the
-// page tests drive them) and webkit (WebKitGTK's MiniBrowser in an Xvfb,
-// over WebDriver); all three unless named. For each:
+// page tests drive them), webkit (WebKitGTK's MiniBrowser in an Xvfb, over
+// WebDriver) and webkit-unaccelerated (the same without its GPU paths);
+// all four unless named. For each:
 // - the replay of TAPE (a tape the Linux game recorded), linked as
 //   ?tape=...: the seconds from the page's navigation to the end of the
 //   replay, beside the game clock the tape covers;
@@ -26,7 +27,15 @@ const { startWebKit } = require("../../tests/web/webdriver.cjs");
 const { treeCpuSeconds } = require("./process_cpu.cjs");
 
 const [siteDir, tape, logDir, ...named] = process.argv.slice(2);
-const ENGINES = named.length > 0 ? named : ["chromium", "firefox", "webkit"];
+const ENGINES = named.length > 0 ? named : ["chromium", "firefox", "webkit", "webkit-unaccelerated"];
+// WebKitGTK as it runs here and without its GPU paths: the 2D canvas on the
+// GPU and accelerated compositing, which under Xvfb run on Mesa's software
+// GL and make a present cost several times more.
+const WEBKIT_OPTIONS = {
+  webkit: {},
+  "webkit-unaccelerated": { args: ["--enable-2d-canvas-acceleration=false"],
+                            env: { WEBKIT_DISABLE_COMPOSITING_MODE: "1" } },
+};
 const SETTLE_SECONDS = 30;  // paused, while the pacing settles
 const PLAY_SECONDS = 20;    // played, while the CPU time is counted
 const REPLAY_SECONDS = 180;
@@ -80,8 +89,8 @@ async function puppeteerEngine(name, profile) {
   };
 }
 
-async function webkitEngine(logs) {
-  const webkit = await startWebKit(logs);
+async function webkitEngine(logs, options) {
+  const webkit = await startWebKit(logs, options);
   const { session } = webkit;
   await session.setScriptTimeout(60000);
   const keyName = (key) => ({ P: "p" }[key] || key);
@@ -152,15 +161,16 @@ async function main() {
   try {
     for (const name of ENGINES) {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), `zodavezo-bench-${name}-`));
-      const engine = name === "webkit" ? await webkitEngine(path.join(logDir, "webkit"))
-                                       : await puppeteerEngine(name, profile);
+      const engine = name in WEBKIT_OPTIONS
+        ? await webkitEngine(path.join(logDir, name), WEBKIT_OPTIONS[name])
+        : await puppeteerEngine(name, profile);
       try {
         const replay = await replaySeconds(engine, base);
         await engine.open(base + "manifest.webmanifest");
         const [timers, presentMs] = await engine.run(LOOP_PROBE);
         const [share, display] = await settledShares(engine, base);
         console.log(`${name.padEnd(9)} replay ${replay.toFixed(1)} s; settled play ${share.toFixed(1)} % ` +
-                    `of a core${name === "webkit" ? ` (and the Xvfb ${display.toFixed(1)} %)` : ""}; ` +
+                    `of a core${name in WEBKIT_OPTIONS ? ` (and the Xvfb ${display.toFixed(1)} %)` : ""}; ` +
                     `${timers.toFixed(0)} timer callbacks a second, a present ${presentMs.toFixed(2)} ms`);
       } finally {
         await engine.close();

@@ -1,8 +1,8 @@
 // A first visit to the page, in the engine BROWSER names
 // (tests/web/page_support.cjs), checked where it does not depend on timing:
-// every file the page fetches as it loads (its service worker's too),
-// gzipped as a server would send it, comes to at most FIRST_LOAD_LIMIT
-// bytes; and, in Chromium (the engine that reports layout shifts), nothing
+// every file the page fetches as it loads, gzipped as a server would send
+// it, comes to at most FIRST_LOAD_LIMIT bytes (what the service worker
+// fetches besides for offline play is printed); and, in Chromium (the engine that reports layout shifts), nothing
 // moves once painted on the phone's screen of Lighthouse's mobile preset
 // (test_page.cjs checks a desktop's).
 //
@@ -37,26 +37,40 @@ function watchShifts() {
   }).observe({ type: "layout-shift", buffered: true });
 }
 
+// The site's files among paths, each once, with their gzipped sizes.
+function siteFiles(paths) {
+  const names = [...paths].map((name) => (name.endsWith("/") ? name + "index.html" : name));
+  return names.filter((name, i) => names.indexOf(name) === i && fs.existsSync(path.join(siteDir, name)))
+    .map((name) => [name, gzippedSize(path.join(siteDir, name))]);
+}
+
+// The page's own requests make the first load; what the service worker
+// fetches besides as it installs (the files a later visit may need
+// offline) is printed apart.
 async function firstLoad(site) {
-  const fetched = new Set();
-  site.server.on("request", (request) => fetched.add(new URL(request.url, "http://x").pathname));
+  const served = new Set();
+  const asked = new Set();
+  site.server.on("request", (request) => served.add(new URL(request.url, "http://x").pathname));
   const page = await site.browser.newPage();
+  page.on("request", (request) => {
+    const url = new URL(request.url());
+    if (url.origin + "/" === site.base) asked.add(url.pathname);
+  });
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(site.base, { waitUntil: "load", timeout: LOAD_SECONDS * 1000 });
-  for (let count = -1; count !== fetched.size;) {
-    count = fetched.size;
+  for (let count = -1; count !== served.size;) {
+    count = served.size;
     await sleep(QUIET_MS);
   }
   await page.close();
-  const files = [...fetched].map((name) => (name.endsWith("/") ? name + "index.html" : name))
-    .filter((name, i, all) => all.indexOf(name) === i && fs.existsSync(path.join(siteDir, name)));
-  let total = 0;
-  for (const name of files) {
-    const size = gzippedSize(path.join(siteDir, name));
-    total += size;
-    console.log(`  ${name.padEnd(28)} ${String(size).padStart(8)} bytes gzipped`);
-  }
-  console.log(`first load: ${total} bytes gzipped in ${files.length} files`);
+  const files = siteFiles(asked);
+  for (const [name, size] of files) console.log(`  ${name.padEnd(28)} ${String(size).padStart(8)} bytes gzipped`);
+  const total = files.reduce((sum, [, size]) => sum + size, 0);
+  const named = new Set(files.map(([name]) => name));
+  const besides = siteFiles(served).filter(([name]) => !named.has(name));
+  const worker = besides.reduce((sum, [, size]) => sum + size, 0);
+  console.log(`first load: ${total} bytes gzipped in ${files.length} files; the service worker ` +
+              `fetches ${worker} more as it installs (${besides.map(([name]) => name).join(" ")})`);
   check(total <= FIRST_LOAD_LIMIT, `the first load is at most ${FIRST_LOAD_LIMIT} bytes gzipped in ` +
         `${engine}; ${total} bytes in ${files.length} files`);
 }

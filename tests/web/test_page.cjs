@@ -3,13 +3,14 @@
 // names that match the labels, the version), nothing moving after the first
 // paint, the page shows the game's field, the same pixels as the runner's
 // canvas (but for the random rocks), its keys and a gamepad's Start work and
-// the keys do not scroll the page, a mouse click on the menu's Restart and
-// Exit (where the game says they are) chooses them, minutes of random keys
-// with restarts leave the wasm memory as it was, Exit ends the game with a
-// message, the site installs (a manifest and a service worker) and plays
-// from its cache with the server gone, and the pacing is reported. A second
-// page records a run with clicks (?record&trace) for scripts/test-web.sh to
-// replay. No page error and no CSP violation anywhere.
+// the keys do not scroll the page, a mouse click on the menu's Restart
+// (where the game says it is) chooses it, Exit by keys ends the game with a
+// message, minutes of random keys with restarts by clicks leave the wasm
+// memory as it was, the site installs (a manifest and a service worker) and
+// plays from its cache with the server gone, and the pacing is reported. A
+// second page records a run with clicks on Restart and Exit
+// (?record&trace) for scripts/test-web.sh to replay. No page error and no
+// CSP violation anywhere.
 //
 //   node test_page.cjs SITE_DIR SNAPSHOT_DIR RECORD_DIR
 //
@@ -161,20 +162,17 @@ function barRows(picture) {
   return rows;
 }
 
-// Restarts from any state the random keys leave: a live run's menu opens
-// on Continue, while a dead run shows its own with any entry selected (the
-// arrows move it) and reopens it on the pass after Escape closes it.
+// Restarts from any state the random keys leave: Escape opens the menu of
+// a live run, or closes a dead run's, which opens again on the next pass;
+// once a menu shows, a click on Restart (never Exit, whichever entry is
+// selected).
 async function restartThroughMenu(page) {
-  const continueRows = barRows(await decode(page, fs.readFileSync(path.join(snapshotDir, "menu.png"))));
   await page.keyboard.press("Escape");
-  for (let presses = 0; presses < 3; presses++) {
+  for (let waited = 0; waited < 3000; waited += 150) {
     await sleep(150);
-    if (barRows(await decode(page, await screenshot(page)))[0] === continueRows[0]) break;
-    await page.keyboard.press("ArrowDown");
+    if (barRows(await decode(page, await screenshot(page))).length > 0) break;
   }
-  // Restart is the entry below Continue.
-  await page.keyboard.press("ArrowDown");
-  await page.keyboard.press("Enter");
+  await clickEntry(page, MENU.restart);
 }
 
 // Whether the run on the page has ended under a rock: within the few
@@ -361,15 +359,15 @@ async function main() {
     });
     check(worker === "activated" || worker === "activating", "the service worker registers; " + worker);
 
-    // A click on Exit, the menu opened by Escape.
+    // Exit by keys: the menu opens on Continue, and Up wraps round to Exit.
     await page.keyboard.press("Escape");
-    await sleep(300);
-    await clickEntry(page, MENU.exit);
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Enter");
     await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
     const frames = await page.evaluate(() => window.zodavezoFrames);
     await sleep(500);
     check(frames === (await page.evaluate(() => window.zodavezoFrames)),
-          "a click on Exit stops the game and the page says it has ended");
+          "Exit stops the game and the page says it has ended");
     await watched.expectClean("the played page");
 
     await randomPlay(browser, base);
@@ -476,7 +474,7 @@ async function recordRun(browser, base) {
     }
     const trace = fs.readFileSync(path.join(recordDir, "zodavezo-trace.json"), "utf8");
     check(/"menuIndex":1/.test(trace) && /"quit":true/.test(trace),
-          "the recorded run went through the menu by clicks and ended by Exit");
+          "clicks on Restart and Exit choose them: the recorded run went through Restart and ended by Exit");
     await watched.expectClean("the record page");
   } finally {
     await page.close();

@@ -9,7 +9,9 @@
 // tape replays on the Linux runner to the trace the page kept, as does the
 // tape of "Save tape" in the middle of a run; a store that throws or is
 // full is said on the page, and the run is kept once the store takes it
-// again. No page error and no Content-Security-Policy violation.
+// again; a run kept by the store's first version is still offered. The
+// service worker keeps no tape. No page error and no Content-Security-Policy
+// violation.
 //
 //   node test_tapes.cjs SITE_DIR SIM TAPE OUT_DIR
 //
@@ -139,6 +141,7 @@ async function main() {
     await runsKept(newPage, base);
     await savedMidRun(newPage, base);
     for (const [what, breakStore, said] of FAILING_STORES) await failingStore(newPage, base, what, breakStore, said);
+    await storeOfVersion1(newPage, base);
   } finally {
     await site.close();
     elsewhere.close();
@@ -387,6 +390,37 @@ async function failingStore(newPage, base, what, breakStore, said) {
     .then(() => true, () => false);
   check(kept, `${what}: once the store works again the run is kept and the page says no more`);
   await page.done(what);
+}
+
+// The store as pages before the runs' records kept it (version 1: chunks
+// only), made afresh before the page opens it: its run is offered, dated by
+// its id, with its bytes. Last: it empties the store.
+const OLD_RUN = Date.UTC(2023, 10, 14, 22, 13, 20);  // ms, the run's id and start
+const OLD_TAPE = "zodavezo-tape 1\nseed 7\n";
+
+function makeStoreOfVersion1(run, tape) {
+  if (sessionStorage.getItem("made")) return;
+  sessionStorage.setItem("made", "yes");
+  indexedDB.deleteDatabase("zodavezo-tapes");
+  const request = indexedDB.open("zodavezo-tapes", 1);
+  request.onupgradeneeded = () => {
+    request.result.createObjectStore("picked");
+    request.result.createObjectStore("chunks", { autoIncrement: true })
+      .add({ run, file: "tape", bytes: new TextEncoder().encode(tape) });
+  };
+  request.onsuccess = () => request.result.close();
+}
+
+async function storeOfVersion1(newPage, base) {
+  const page = await newPage();
+  await page.evaluateOnNewDocument(makeStoreOfVersion1, OLD_RUN, OLD_TAPE);
+  await page.goto(base + "?record", { waitUntil: "load" });
+  await page.waitForSelector("#runs li", { timeout: 10000 });
+  const row = await page.$eval("#runs li", (item) => item.textContent);
+  const tape = await linkBytes(page, "#runs li a[download='zodavezo.tape']");
+  check(/2023/.test(row) && tape.toString() === OLD_TAPE,
+        "a run kept by the store's first version is offered with its date and its tape; " + row);
+  await page.done("the store of version 1");
 }
 
 runChecks(main);
