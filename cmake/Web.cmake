@@ -34,6 +34,40 @@ target_link_options(zodavezo PRIVATE -sASYNCIFY "SHELL:-sASYNCIFY_ONLY=[${zodave
 target_link_options(zodavezo PRIVATE
                     "SHELL:-sEXPORTED_FUNCTIONS=_main,_zodavezo_menu_entry_center")
 
+# The first load, every byte of it downloaded before the game starts:
+# Closure Compiler minifies the glue to two thirds of its gzipped size
+# (scripts/build-web.sh installs the release this emcc was made with and
+# names it in ZODAVEZO_CLOSURE_COMPILER; without it the glue is only
+# minified), and emmalloc is a third of dlmalloc's size, for a game that
+# allocates little once started. The glue leaves out what browsers of
+# today need not be given: polyfills, a TextDecoder fallback, eval (which
+# the page's Content-Security-Policy forbids anyway), errno from JS, the
+# deferring of full-screen requests (the page makes its own), and reading
+# any setting of Module but those web/game.js gives: a setting the page
+# adds to Module must be named in zodavezo_module_settings too. The
+# symbol map (zodavezo.js.symbols, kept out of the site) names the wasm's
+# functions for bench/web/wasm_parts.py.
+set(ZODAVEZO_CLOSURE_COMPILER "" CACHE FILEPATH "Closure Compiler for emcc --closure 1")
+set(zodavezo_module_settings
+    canvas arguments preRun onRuntimeInitialized print printErr onExit onAbort)
+list(JOIN zodavezo_module_settings "," zodavezo_module_settings_list)
+target_link_options(zodavezo PRIVATE -sMALLOC=emmalloc --emit-symbol-map
+                    -sPOLYFILL=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_ERRNO=0
+                    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+                    "SHELL:-sINCOMING_MODULE_JS_API=[${zodavezo_module_settings_list}]")
+if(ZODAVEZO_CLOSURE_COMPILER)
+  # Closure renames what the page reads of the file system unless its
+  # externs name it (cmake/closure-compiler/page_externs.js).
+  set(zodavezo_page_externs ${PROJECT_SOURCE_DIR}/cmake/closure-compiler/page_externs.js)
+  target_link_options(zodavezo PRIVATE --closure 1
+                      "SHELL:--closure-args=--externs=${zodavezo_page_externs}")
+  set_property(TARGET zodavezo APPEND PROPERTY LINK_DEPENDS ${zodavezo_page_externs})
+  set_property(TARGET zodavezo PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs
+               EM_CLOSURE_COMPILER=${ZODAVEZO_CLOSURE_COMPILER})
+else()
+  message(STATUS "ZODAVEZO_CLOSURE_COMPILER not set: the game's glue is not run through Closure")
+endif()
+
 add_executable(zodavezo-icon ${PROJECT_SOURCE_DIR}/packaging/zodavezo_icon.cpp)
 target_link_libraries(zodavezo-icon PRIVATE zodavezo_draw zodavezo_text zodavezo_png PkgConfig::LIBPNG)
 target_link_options(zodavezo-icon PRIVATE ${ZODAVEZO_NODE_LINK_OPTIONS})
@@ -51,6 +85,9 @@ foreach(size 32 192 512)
     VERBATIM)
   list(APPEND site_files ${png})
 endforeach()
+# The app's icons are asked for only when the browser installs the site as
+# an app: kept once asked, not part of the first load.
+list(APPEND zodavezo_site_on_demand icon-192.png icon-512.png)
 
 # The page and its modules; the page and the manifest carry the version.
 set(zodavezo_page_files index.html page.css main.js game.js keys.js layout.js touch.js
@@ -62,15 +99,28 @@ foreach(file ${zodavezo_page_files})
   list(APPEND site_files ${copy})
 endforeach()
 
-foreach(suffix js wasm)
-  set(copy ${zodavezo_site_dir}/zodavezo.${suffix})
-  add_custom_command(
-    OUTPUT ${copy}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/zodavezo.${suffix} ${copy}
-    DEPENDS zodavezo
-    VERBATIM)
-  list(APPEND site_files ${copy})
-endforeach()
+set(copy ${zodavezo_site_dir}/zodavezo.js)
+add_custom_command(
+  OUTPUT ${copy}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/zodavezo.js ${copy}
+  DEPENDS zodavezo
+  VERBATIM)
+list(APPEND site_files ${copy})
+# The site's wasm is the link's, run once more through binaryen for size
+# (-Oz until nothing changes: 1 % less gzipped than emcc's own -O2 pass,
+# with the same features); build-web/zodavezo.wasm stays as linked, the
+# one its symbol map describes.
+find_program(ZODAVEZO_WASM_OPT wasm-opt REQUIRED)
+set(copy ${zodavezo_site_dir}/zodavezo.wasm)
+add_custom_command(
+  OUTPUT ${copy}
+  COMMAND ${ZODAVEZO_WASM_OPT} -Oz --converge --enable-mutable-globals --enable-sign-ext
+          ${PROJECT_BINARY_DIR}/zodavezo.wasm -o ${copy}
+  DEPENDS zodavezo
+  VERBATIM)
+list(APPEND site_files ${copy})
+
+include(${PROJECT_SOURCE_DIR}/cmake/WebShare.cmake)
 
 # The site's licences: the game's, and the notices of what zodavezo.wasm
 # links (scripts/deps/libraries.txt), with the versions built.

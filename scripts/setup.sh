@@ -45,10 +45,13 @@ windows   unzip                                  # opening the portable zip in i
 # web: the browser build (its libraries built from Debian's sources), with
 # the face cut down to the characters the game prints
 web       emscripten binaryen dpkg-dev googletest python3-fonttools
+web       npm                                    # Closure Compiler for the game's glue
 
-# browser: the browser game's tests and benchmarks in headless Chromium,
-# driven by puppeteer-core, which npm installs
-browser   chromium npm
+# browser: the browser game's tests and benchmarks in headless Chromium and
+# Firefox, driven by puppeteer-core (which npm, of the web group, installs)
+browser   chromium
+browser   firefox-esr                            # the same tests in Firefox, over WebDriver BiDi
+browser   webkit2gtk-driver xvfb                 # the core checks in WebKit's MiniBrowser
 GROUPS
 }
 

@@ -8,8 +8,12 @@
 # and the page in headless Chromium (tests/web/test_page.cjs), whose recorded
 # run the Linux runner replays to the same trace; and the page on phones and
 # tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
-# and the page's tapes (tests/web/test_tapes.cjs); first of all, eslint over
-# the page's scripts.
+# and the page's tapes (tests/web/test_tapes.cjs); and a run shared as a link
+# and a clip (tests/web/test_share.cjs); and a first visit
+# (tests/web/test_first_load.cjs); all of these in Chromium, then in Firefox
+# (BROWSER=firefox, tests/web/page_support.cjs); and the core checks in
+# WebKit (tests/web/test_webkit.cjs); first of all, eslint over the page's
+# scripts.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
 # build-web/test-logs; a failing step prints the tail of its log. Every
 # program waited on has a time limit. The steps run as conditions
@@ -86,6 +90,36 @@ lint_page() {
   echo "the page's scripts pass eslint"
 }
 
+# Sharing a run (tests/web/test_share.cjs) in the engine BROWSER names: a
+# run's link replays to the Linux runner's trace, damaged links are refused
+# with their messages, and the page's clip is the Linux runner's, byte for
+# byte.
+share_test() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  mkdir -p "$LOGS/share"
+  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_share.cjs build-web/site \
+    "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/share"
+}
+
+# A first visit (tests/web/test_first_load.cjs): the bytes it fetches, and
+# in Chromium no layout shift on a phone's screen.
+first_load_test() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  NODE_PATH="$modules" timeout -k 10 300 node tests/web/test_first_load.cjs build-web/site
+}
+
+# The core checks in WebKit (tests/web/test_webkit.cjs): WebKitGTK's
+# MiniBrowser under an Xvfb of its own, over WebDriver.
+webkit_test() {
+  local modules
+  modules=$(install_puppeteer) || return 1
+  mkdir -p "$LOGS/webkit"
+  NODE_PATH="$modules" timeout -k 10 900 node tests/web/test_webkit.cjs build-web/site \
+    "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/webkit"
+}
+
 touched=$root/$LOGS/touch
 step lint lint_page || true
 step ctest bash -c "cd build-web && timeout -k 30 3600 ctest --output-on-failure -j $JOBS --timeout 600" || true
@@ -99,4 +133,17 @@ step touch touch_test && step touch-tape replayed_tape "$touched" || true
 step tapes tapes_test || true
 # What zodavezo.wasm links is what the site's THIRD-PARTY.txt names.
 step notices bash scripts/check-notices.sh web build-web || true
+step share share_test || true
+step first-load first_load_test || true
+# The same page test files in Firefox (firefox-esr over WebDriver BiDi):
+# checks that need Chromium's DevTools protocol say so and are left out.
+export BROWSER=firefox
+recorded=$root/$LOGS/firefox/recorded touched=$root/$LOGS/firefox/touch
+step page-firefox page_test && step tape-firefox replayed_tape "$recorded" || true
+step touch-firefox touch_test && step touch-tape-firefox replayed_tape "$touched" || true
+step tapes-firefox tapes_test || true
+step share-firefox share_test || true
+step first-load-firefox first_load_test || true
+unset BROWSER
+step webkit webkit_test || true
 steps_summary

@@ -25,7 +25,7 @@ const SHARP_SHARE = 0.8;
 
 const canvas = document.getElementById("canvas");
 const title = document.querySelector("h1");
-const texts = ["keys", "ended", "tape-status", "runs", "tapes"]
+const texts = ["keys", "ended", "tape-status", "sharing", "runs", "tapes"]
   .map((id) => document.getElementById(id));
 const pads = [document.getElementById("pad-left"), document.getElementById("pad-right")];
 

@@ -21,10 +21,10 @@ const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
 const { serve } = require("../../tests/web/static_server.cjs");
+const { treeCpuSeconds } = require("./process_cpu.cjs");
 
 const SETTLE_SECONDS = 30;  // paused, while the pacing settles
 const PLAY_SECONDS = 20;    // played, while the CPU time is counted
-const CLOCK_TICKS = 100;    // /proc's ticks a second on Linux
 const SCREENS = [
   ["laptop", { width: 1366, height: 700, deviceScaleFactor: 1 }],
   ["phone", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
@@ -49,33 +49,6 @@ function launch(profile) {
     args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });
-}
-
-// CPU seconds so far of the process `root` and all its descendants.
-function treeCpuSeconds(root) {
-  const children = new Map();
-  const cpu = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-    } catch {
-      continue;  // gone meanwhile
-    }
-    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-    const parent = Number(fields[1]);
-    if (!children.has(parent)) children.set(parent, []);
-    children.get(parent).push(Number(pid));
-    cpu.set(Number(pid), (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS);
-  }
-  let total = 0;
-  const pending = [root];
-  while (pending.length > 0) {
-    const pid = pending.pop();
-    total += cpu.get(pid) || 0;
-    pending.push(...(children.get(pid) || []));
-  }
-  return total;
 }
 
 async function passFigures(browser, base) {

@@ -76,6 +76,9 @@ build_zlib
 # and game controller for pads, and leaves out what it never asks for. Lean
 # and mean drops its hundreds of specialised blitters, RLE and YUV code for
 # the one generic blitter: the game converts its own pixels where it matters.
+# Nothing is loaded at run time, the processor's features choose nothing
+# the game uses, and SDL's internal assertions (a prompt in a browser) are
+# left out.
 build_cmake sdl2 "$SDL2_SRC" \
   -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON \
@@ -83,24 +86,55 @@ build_cmake sdl2 "$SDL2_SRC" \
   -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
   -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF \
   -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+  -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF -DSDL_ASSERTIONS=disabled \
   -DSDL_CCACHE=OFF
 
 # Only TrueType loading is needed: no shaping, brotli, bzip2 or PNG glyphs,
 # and of FreeType's modules only the TrueType driver, its tables and the
 # anti-aliasing renderer. The module list is FreeType's own header, put first
 # on its include path (the build folder's include comes before the sources');
-# a module left out of it is never referenced, so never linked. The gzip code
-# stays built against our zlib, since FreeType's own copy would clash with
-# libz.a; no module left calls it.
+# a module left out of it is never referenced, so never linked. Of the
+# options (ftoption.h, which FreeType's CMake writes into its build folder
+# at configure time), a header read before every source file of FreeType
+# takes out what a memory face of plain TrueType outlines never needs:
+# compressed streams and WOFF (so no zlib), Mac resource forks, glyph names,
+# embedded bitmaps, colour layers and SVG glyphs, variation fonts, BDF
+# properties and incremental loading. The bytecode interpreter and its
+# hinting mode stay: they make the glyphs' pixels.
 mkdir -p "$WORK/build-freetype/include/freetype/config"
 cat >"$WORK/build-freetype/include/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
+# (CMake's checks for system headers compile with it too, where FreeType's
+# headers are not to be had: there it is empty.)
+cat >"$WORK/build-freetype/zodavezo-ftoption.h" <<'OPTIONS'
+#if __has_include(<freetype/config/ftheader.h>)
+#include <freetype/config/ftheader.h>
+#include <freetype/config/ftoption.h>
+#undef FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES
+#undef FT_CONFIG_OPTION_USE_LZW
+#undef FT_CONFIG_OPTION_USE_ZLIB
+#undef FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+#undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+#undef FT_CONFIG_OPTION_MAC_FONTS
+#undef FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+#undef FT_CONFIG_OPTION_INCREMENTAL
+#undef FT_CONFIG_OPTION_SVG
+#undef TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+#undef TT_CONFIG_OPTION_COLOR_LAYERS
+#undef TT_SUPPORT_COLRV1
+#undef TT_CONFIG_OPTION_POSTSCRIPT_NAMES
+#undef TT_CONFIG_OPTION_SFNT_NAMES
+#undef TT_CONFIG_OPTION_GX_VAR_SUPPORT
+#undef TT_CONFIG_OPTION_BDF
+#endif
+OPTIONS
 build_cmake freetype "$FREETYPE_SRC" \
+  -DCMAKE_C_FLAGS="-include $WORK/build-freetype/zodavezo-ftoption.h" \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
 
 # No SIMD filter code for wasm (libpng would pick by host processor names),
 # and wasm-ld takes no version script.

@@ -217,9 +217,16 @@ struct SdlPlatform::Window {
       return false;
     }
     if (path == PresentPath::kRenderer) {
+#ifdef __EMSCRIPTEN__
+      // The browser's one video driver presents through the window surface
+      // (present_path.cpp): SDL's renderer stays out of the download.
+      *error = "this build presents through the window surface only";
+      return false;
+#else
       // Made first: the renderer may make the window anew for OpenGL.
       presenter = TexturePresenter::Create(window, error);
       if (presenter == nullptr) return false;
+#endif
     }
     WatchForLostX11Display(window);
     SetIcon(icon, icon_size);

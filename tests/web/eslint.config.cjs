@@ -32,4 +32,12 @@ module.exports = [
     // A worker's global scope is its own: no page shares it.
     rules: { "no-implicit-globals": "off" },
   },
+  {
+    // The clip maker's worker: a classic worker script beside the runner's
+    // script, which defines ZodavezoClip.
+    files: ["web/clip_worker.js"],
+    languageOptions: { sourceType: "script",
+                       globals: { ...globals.worker, ZodavezoClip: "readonly" } },
+    rules: { "no-implicit-globals": "off" },
+  },
 ];

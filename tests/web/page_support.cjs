@@ -1,9 +1,13 @@
-// What the browser page tests share: the system's Chromium launched headless
-// through puppeteer-core (from NODE_PATH) with a profile of its own, the
-// site served from a folder, a check that prints a line, and a sleep.
+// What the browser page tests share: the browser launched headless through
+// puppeteer-core (from NODE_PATH) with a profile of its own, the site served
+// from a folder, a check that prints a line, and a sleep. BROWSER in the
+// environment picks the engine: "chromium" (the default) or "firefox"
+// (Debian's firefox-esr over WebDriver BiDi); `engine` says which runs, for
+// the few checks that need Chromium's DevTools protocol (several touch
+// points at once), which run in Chromium only and say so.
 //
-//   const { openSite, check, sleep } = require("./page_support.cjs");
-//   const site = await openSite(siteDir);  // site.browser, site.base
+//   const { openSite, check, sleep, engine } = require("./page_support.cjs");
+//   const site = await openSite(siteDir);  // site.browser, site.base, site.server
 //   ...
 //   await site.close();
 "use strict";
@@ -18,6 +22,39 @@ const CHROMIUM_FLAGS = [
   "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync",
 ];
+const FIREFOX = "/usr/bin/firefox-esr";
+const ENGINES = ["chromium", "firefox"];
+const engine = process.env.BROWSER || "chromium";
+if (!ENGINES.includes(engine)) {
+  console.error(`BROWSER=${engine}: the page tests run in ${ENGINES.join(" or ")}`);
+  process.exit(2);
+}
+
+// Firefox's keyboard over WebDriver BiDi knows the space bar by its
+// character only; Chromium takes both, so " " is sent for "Space" in both.
+const KEY_NAMES = { Space: " " };
+function plainKeys(page) {
+  for (const name of ["down", "up", "press"]) {
+    const send = page.keyboard[name].bind(page.keyboard);
+    page.keyboard[name] = (key, ...rest) => send(KEY_NAMES[key] || key, ...rest);
+  }
+  return page;
+}
+
+// The engine BROWSER names (or `which`), headless, with its own profile in
+// `profile`.
+// chromiumFlags are Chromium's command-line switches; Firefox has none of
+// them and runs at one device pixel a CSS pixel headless anyway.
+async function launch(profile, chromiumFlags = [], options = {}, which = engine) {
+  const browser = which === "firefox"
+    ? await puppeteer.launch({ browser: "firefox", executablePath: FIREFOX, headless: true,
+                               userDataDir: profile, ...options })
+    : await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile,
+                               args: [...CHROMIUM_FLAGS, ...chromiumFlags], ...options });
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...args) => plainKeys(await newPage(...args));
+  return browser;
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -30,13 +67,10 @@ function check(condition, what) {
 
 async function openSite(siteDir, extraFlags = []) {
   const server = await serve(siteDir);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zodavezo-chromium-"));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `zodavezo-${engine}-`));
   let browser;
   try {
-    browser = await puppeteer.launch({
-      executablePath: CHROMIUM, headless: true, userDataDir: profile,
-      args: [...CHROMIUM_FLAGS, ...extraFlags],
-    });
+    browser = await launch(profile, extraFlags);
   } catch (error) {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -51,6 +85,7 @@ async function openSite(siteDir, extraFlags = []) {
   };
   return {
     browser,
+    server,
     base: `http://127.0.0.1:${server.address().port}/`,
     stopServer,  // the site gone, the browser still open
     close: async () => {
@@ -70,4 +105,4 @@ function runChecks(main) {
   });
 }
 
-module.exports = { openSite, check, sleep, runChecks, counts };
+module.exports = { openSite, launch, engine, check, sleep, runChecks, counts };
