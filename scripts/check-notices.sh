@@ -4,10 +4,10 @@
 #
 #   scripts/check-notices.sh windows|web BUILD_DIR
 #
-# Links the game once more (its link command from Ninja, into a folder of
-# its own) with the linker's --trace, which names every archive member it
-# takes. Each archive outside the build's own must be one the list names as
-# linked into the game of that target: by its name in the libraries' prefix,
+# Links each program the artifact ships once more (its link command from
+# Ninja, into a folder of its own) with the linker's --trace, which names
+# every archive member it takes. Each archive outside the build's own must
+# be one the list names as linked into the game of that target: by its name in the libraries' prefix,
 # or by the Debian package holding it (the compilers' runtimes, Windows'
 # import libraries, Emscripten's libc), and each face the build compiles in
 # must be of a font package it names. Each library the list names for the
@@ -24,33 +24,47 @@ source scripts/deps/lib.sh
 prefix=$(<"$build/deps-prefix.txt")
 prefix=$(realpath "$prefix")
 
-# The game's link, writing into a scratch folder, with the trace asked for;
-# the browser's at -O0, which takes the same archive members in a fraction
-# of the time.
-link=$(ninja -C "$build" -t commands zodavezo | tail -1)
+# The programs an artifact ships: the Windows game; the site's game and its
+# clip maker, the runner linked for a Web Worker (when libwebp was found).
+programs=(zodavezo)
+if [[ $target == web ]] && ninja -C "$build" -t targets all 2>/dev/null | grep -q '^zodavezo-clip\.js:'; then
+  programs+=(zodavezo-clip)
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-case $target in
-  windows)
-    link=${link/ -o zodavezo.exe / -o $scratch/zodavezo.exe }
-    link=${link/--out-implib,libzodavezo.dll.a/--out-implib,$scratch/libzodavezo.dll.a}
-    [[ $link == *"$scratch/zodavezo.exe"* ]] || die "no '-o zodavezo.exe' in the link: $link"
-    # Twice: once names only the archives opened, twice their members taken.
-    link=${link/ && :/ -Wl,--trace,--trace && :}
-    ;;
-  web)
-    link=${link/ -o zodavezo.js / -o $scratch/zodavezo.js }
-    [[ $link == *"$scratch/zodavezo.js"* ]] || die "no '-o zodavezo.js' in the link: $link"
-    link=${link/ && :/ -O0 -Wl,--trace && :}
-    ;;
-  *) die "no target $target (windows or web)" ;;
-esac
 trace=$build/notices-trace.log
-(cd "$build" && timeout -k 10 900 sh -c "$link") >"$trace" 2>&1 ||
-  { tail -20 "$trace" >&2; die "the game's link with --trace failed"; }
+: >"$trace"
 
-# The archives it took members from: GNU ld writes "(ARCHIVE)MEMBER", wasm-ld
-# "ARCHIVE(MEMBER)".
+# Links PROGRAM once more (its link command from Ninja, writing into the
+# scratch folder) with the trace asked for, appending the trace to $trace;
+# the browser's at -O0, which takes the same archive members in a fraction
+# of the time.
+trace_link() { # PROGRAM
+  local program=$1 link
+  link=$(ninja -C "$build" -t commands "$program" | tail -1)
+  case $target in
+    windows)
+      link=${link/ -o $program.exe / -o $scratch/$program.exe }
+      link=${link/--out-implib,lib$program.dll.a/--out-implib,$scratch/lib$program.dll.a}
+      [[ $link == *"$scratch/$program.exe"* ]] || die "no '-o $program.exe' in the link: $link"
+      # Twice: once names only the archives opened, twice their members taken.
+      link=${link/ && :/ -Wl,--trace,--trace && :}
+      ;;
+    web)
+      link=${link/ -o $program.js / -o $scratch/$program.js }
+      [[ $link == *"$scratch/$program.js"* ]] || die "no '-o $program.js' in the link: $link"
+      link=${link/ && :/ -O0 -Wl,--trace && :}
+      ;;
+    *) die "no target $target (windows or web)" ;;
+  esac
+  echo "== $program" >>"$trace"
+  (cd "$build" && timeout -k 10 900 sh -c "$link") >>"$trace" 2>&1 ||
+    { tail -20 "$trace" >&2; die "the link of $program with --trace failed"; }
+}
+for program in "${programs[@]}"; do trace_link "$program"; done
+
+# The archives they took members from: GNU ld writes "(ARCHIVE)MEMBER",
+# wasm-ld "ARCHIVE(MEMBER)".
 mapfile -t archives < <(grep -oE '^\([^ ()]+\.a\)|[^ ()]+\.a\(' "$trace" | tr -d '()' | sort -u)
 ((${#archives[@]} > 0)) || die "the trace in $trace names no archive"
 
@@ -106,5 +120,5 @@ while read -r name role from _; do
 done <<<"$list"
 
 ((failures == 0)) || exit 1
-echo "notices: the $count libraries listed for the $target game are the ones it links" \
+echo "notices: the $count libraries listed for the $target game are the ones ${programs[*]} link" \
   "(${#archives[@]} archives)"
