@@ -10,8 +10,9 @@
 # tablets (tests/web/test_touch.cjs), whose run played by touch replays too;
 # and the page's tapes (tests/web/test_tapes.cjs); and a run shared as a link
 # and a clip (tests/web/test_share.cjs); and a first visit
-# (tests/web/test_first_load.cjs); all of these in Chromium, then in Firefox
-# (BROWSER=firefox, tests/web/page_support.cjs); and the core checks in
+# (tests/web/test_first_load.cjs); all of these in Chromium, then but the
+# touch screens' in Firefox (BROWSER=firefox, tests/web/page_support.cjs),
+# which emulates no touch screen over BiDi; and the core checks in
 # WebKit (tests/web/test_webkit.cjs); first of all, eslint over the page's
 # scripts.
 # Needs the Linux build in build/ for the reference runner. Long logs go to
@@ -137,10 +138,11 @@ step share share_test || true
 step first-load first_load_test || true
 # The same page test files in Firefox (firefox-esr over WebDriver BiDi):
 # checks that need Chromium's DevTools protocol say so and are left out.
+# Not the phones' and tablets' (test_touch.cjs): Firefox over BiDi emulates
+# no touch screen, so its pages never show the touch controls.
 export BROWSER=firefox
-recorded=$root/$LOGS/firefox/recorded touched=$root/$LOGS/firefox/touch
+recorded=$root/$LOGS/firefox/recorded
 step page-firefox page_test && step tape-firefox replayed_tape "$recorded" || true
-step touch-firefox touch_test && step touch-tape-firefox replayed_tape "$touched" || true
 step tapes-firefox tapes_test || true
 step share-firefox share_test || true
 step first-load-firefox first_load_test || true

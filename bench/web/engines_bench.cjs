@@ -73,7 +73,8 @@ const LOOP_PROBE = `
   return [timers / seconds, (performance.now() - started) / presents];`;
 
 // One engine behind a small common face: open a URL, run a function body
-// (async) in the page, hold and release keys, and the CPU seconds so far.
+// (async) in the page or read an expression, hold and release keys, and the
+// CPU seconds so far.
 async function puppeteerEngine(name, profile) {
   const browser = await launch(profile, ["--force-device-scale-factor=1"], {}, name);
   const page = await browser.newPage();
@@ -82,6 +83,7 @@ async function puppeteerEngine(name, profile) {
   return {
     open: (url) => page.goto(url, { waitUntil: "load" }),
     run: (body) => page.evaluate(`(async () => { ${body} })()`),
+    get: (expression) => page.evaluate(expression),
     down: (key) => page.keyboard.down(keyName(key)),
     up: (key) => page.keyboard.up(keyName(key)),
     cpu: () => [treeCpuSeconds(browser.process().pid), 0],
@@ -98,6 +100,9 @@ async function webkitEngine(logs, options) {
     open: (url) => session.navigate(url),
     run: (body) => session.executeAsync(`const done = arguments[arguments.length - 1];
       (async () => { ${body} })().then(done, (error) => done("failed: " + error));`),
+    // A plain read: WebKit's driver takes a page busy under an asynchronous
+    // script for a hung one.
+    get: (expression) => session.execute("return " + expression),
     down: (key) => session.keys([{ down: keyName(key) }]),
     up: (key) => session.keys([{ up: keyName(key) }]),
     cpu: () => [treeCpuSeconds(webkit.pids.driver), treeCpuSeconds(webkit.pids.xvfb)],
@@ -109,7 +114,7 @@ async function replaySeconds(engine, base) {
   const started = Date.now();
   await engine.open(base + "?tape=tapes/run.tape");
   for (;;) {
-    const said = await engine.run("return document.getElementById('tape-status').textContent;");
+    const said = await engine.get("document.getElementById('tape-status').textContent");
     if (/ended|stopped/.test(said)) return (Date.now() - started) / 1000;
     if (/refused|Cannot/.test(said)) throw new Error("the replay failed: " + said);
     if (Date.now() - started > REPLAY_SECONDS * 1000) throw new Error("the replay did not end");
@@ -166,7 +171,7 @@ async function main() {
         : await puppeteerEngine(name, profile);
       try {
         const replay = await replaySeconds(engine, base);
-        await engine.open(base + "manifest.webmanifest");
+        await engine.open(base + "icon-32.png");  // a page of the site with no game
         const [timers, presentMs] = await engine.run(LOOP_PROBE);
         const [share, display] = await settledShares(engine, base);
         console.log(`${name.padEnd(9)} replay ${replay.toFixed(1)} s; settled play ${share.toFixed(1)} % ` +
