@@ -132,7 +132,7 @@ step webp same_webp "$LOGS/webp" node build-web/zodavezo-sim.js || true
 step page page_test && step tape replayed_tape "$recorded" || true
 step touch touch_test && step touch-tape replayed_tape "$touched" || true
 step tapes tapes_test || true
-# What zodavezo.wasm links is what the site's THIRD-PARTY.txt names.
+# What the site's game and clip maker link is what its THIRD-PARTY.txt names.
 step notices bash scripts/check-notices.sh web build-web || true
 step share share_test || true
 step first-load first_load_test || true
