@@ -45,21 +45,26 @@ same_pictures() {
   echo "4 pictures the same"
 }
 
-page_test() {
-  local modules
+# Runs a page test of tests/web under node with puppeteer-core, within
+# SECONDS.
+page_node() { # SECONDS SCRIPT ARGS...
+  local seconds=$1 modules
+  shift
   modules=$(install_puppeteer) || return 1
+  NODE_PATH="$modules" timeout -k 10 "$seconds" node "$@"
+}
+
+page_test() {
   mkdir -p "$recorded"
-  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_page.cjs build-web/site \
+  page_node 1200 tests/web/test_page.cjs build-web/site \
     "$LOGS/pictures/web" "$recorded"
 }
 
 # The page on phones and tablets (tests/web/test_touch.cjs): the layouts, and
 # a run played by touch whose tape the Linux runner replays below.
 touch_test() {
-  local modules
-  modules=$(install_puppeteer) || return 1
   mkdir -p "$touched"
-  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_touch.cjs build-web/site "$touched"
+  page_node 1200 tests/web/test_touch.cjs build-web/site "$touched"
 }
 
 # A run recorded in Chromium, replayed by the Linux runner: the same trace
@@ -74,10 +79,8 @@ replayed_tape() { # FOLDER
 # recorded replays there to the Linux runner's trace, bad ones are refused,
 # and a recorded run survives a closed tab.
 tapes_test() {
-  local modules
-  modules=$(install_puppeteer) || return 1
   mkdir -p "$LOGS/tapes"
-  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_tapes.cjs build-web/site \
+  page_node 1200 tests/web/test_tapes.cjs build-web/site \
     "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/tapes"
 }
 
@@ -96,28 +99,22 @@ lint_page() {
 # with their messages, and the page's clip is the Linux runner's, byte for
 # byte.
 share_test() {
-  local modules
-  modules=$(install_puppeteer) || return 1
   mkdir -p "$LOGS/share"
-  NODE_PATH="$modules" timeout -k 10 1200 node tests/web/test_share.cjs build-web/site \
+  page_node 1200 tests/web/test_share.cjs build-web/site \
     "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/share"
 }
 
 # A first visit (tests/web/test_first_load.cjs): the bytes it fetches, and
 # in Chromium no layout shift on a phone's screen.
 first_load_test() {
-  local modules
-  modules=$(install_puppeteer) || return 1
-  NODE_PATH="$modules" timeout -k 10 300 node tests/web/test_first_load.cjs build-web/site
+  page_node 300 tests/web/test_first_load.cjs build-web/site
 }
 
 # The core checks in WebKit (tests/web/test_webkit.cjs): WebKitGTK's
 # MiniBrowser under an Xvfb of its own, over WebDriver.
 webkit_test() {
-  local modules
-  modules=$(install_puppeteer) || return 1
   mkdir -p "$LOGS/webkit"
-  NODE_PATH="$modules" timeout -k 10 900 node tests/web/test_webkit.cjs build-web/site \
+  page_node 900 tests/web/test_webkit.cjs build-web/site \
     "$root/build/zodavezo-sim" tests/web/linux-run.tape "$LOGS/webkit"
 }
 

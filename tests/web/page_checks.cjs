@@ -68,4 +68,18 @@ async function menuEntryPoint(page, entry) {
   }, entry);
 }
 
-module.exports = { MENU, watchPage, linkBytes, menuEntryPoint };
+// The text of the page's tape status line once it matches PATTERN, within
+// SECONDS; otherwise an error that says what the line says instead.
+async function statusWhen(page, pattern, seconds) {
+  const status = () => page.$eval("#tape-status", (line) => line.textContent);
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(
+      document.getElementById("tape-status").textContent), { timeout: seconds * 1000, polling: 100 },
+    pattern.source);
+  } catch {
+    throw new Error(`the page does not say ${pattern} within ${seconds} s; it says "${await status()}"`);
+  }
+  return status();
+}
+
+module.exports = { MENU, watchPage, linkBytes, menuEntryPoint, statusWhen };

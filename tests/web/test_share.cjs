@@ -28,6 +28,7 @@ const zlib = require("zlib");
 const { openSite, engine, check, sleep, runChecks } = require("./page_support.cjs");
 const { probedSite, PROBE_NOTES } = require("./probe.cjs");
 const { fragmentOf } = require("./tape_link.cjs");
+const { statusWhen } = require("./page_checks.cjs");
 const { linuxTrace, firstDifference } = require("./traces.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
@@ -57,18 +58,6 @@ function damagedLinks(fragment) {
     ["holding nothing", "tape=", "the link holds no tape"],
     ["holding no tape", gzipOf("a shopping list\n"), "The tape was refused: the linked run:1: not a zodavezo tape"],
   ];
-}
-
-async function statusWhen(page, pattern, seconds) {
-  const status = () => page.$eval("#tape-status", (line) => line.textContent);
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(
-      document.getElementById("tape-status").textContent), { timeout: seconds * 1000, polling: 100 },
-    pattern.source);
-  } catch {
-    throw new Error(`the page does not say ${pattern} within ${seconds} s; it says "${await status()}"`);
-  }
-  return status();
 }
 
 // The bytes behind a link of the page (a blob the page made), as base64:

@@ -23,12 +23,13 @@
 // gave and screenshots of the page. puppeteer-core comes from NODE_PATH.
 // Prints one line per check and a closing "N passed, N failed".
 "use strict";
-const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { openSite, check, sleep, runChecks } = require("./page_support.cjs");
-const { linkBytes, watchPage } = require("./page_checks.cjs");
+const { linkBytes, watchPage, statusWhen } = require("./page_checks.cjs");
+const traces = require("./traces.cjs");
+const { expectedOfCut, firstDifference } = traces;
 const { serve } = require("./static_server.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
@@ -62,43 +63,7 @@ const BAD_TAPES = [
   ["seed-missing", HEADER + "w\np\np\n", "4: the game asks for more seeds than this line holds"],
 ];
 
-// The page's status line, once it matches.
-async function statusWhen(page, pattern, seconds) {
-  const status = () => page.$eval("#tape-status", (line) => line.textContent);
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(
-      document.getElementById("tape-status").textContent), { timeout: seconds * 1000, polling: 100 },
-    pattern.source);
-  } catch {
-    throw new Error(`the page does not say ${pattern} within ${seconds} s; it says "${await status()}"`);
-  }
-  return status();
-}
-
-const linuxTrace = (tape) => execFileSync(sim, ["--tape", tape], { maxBuffer: 1 << 30 });
-
-// What the Linux runner prints of a tape cut between two passes: the
-// trace kept with it, then the quit of the pass the tape breaks off in. A
-// dead pass ends with the menu's clock check, whose reading is the first
-// item of the next tape line: a tape cut after a dead pass breaks off in
-// that pass, whose trace line the page kept already.
-function expectedOfCut(kept) {
-  const lines = kept.toString().trimEnd().split("\n");
-  const last = JSON.parse(lines[lines.length - 1]);
-  if (last.phase === "dead") {
-    const before = lines.slice(0, -1).map((line) => line + "\n").join("");
-    return Buffer.from(before + `{"quit":true,"pass":${last.pass}}\n`);
-  }
-  return Buffer.concat([kept, Buffer.from(`{"quit":true,"pass":${last.pass + 1}}\n`)]);
-}
-
-function firstDifference(one, other) {
-  const a = one.toString().split("\n"), b = other.toString().split("\n");
-  for (let i = 0; i < Math.min(a.length, b.length); i++) {
-    if (a[i] !== b[i]) return `line ${i + 1}: ${a[i].slice(0, 120)} against ${b[i].slice(0, 120)}`;
-  }
-  return `${a.length} lines against ${b.length}`;
-}
+const linuxTrace = (tape) => traces.linuxTrace(sim, tape);
 
 async function shoot(page, name) {
   await page.screenshot({ path: path.join(outDir, name + ".png") });
