@@ -20,7 +20,7 @@ if(NOT ZODAVEZO_WEBP_FOUND)
 endif()
 
 add_executable(zodavezo-clip ${PROJECT_SOURCE_DIR}/src/sim/main.cpp)
-target_link_libraries(zodavezo-clip PRIVATE zodavezo_sim)
+target_link_libraries(zodavezo-clip PRIVATE zodavezo_sim zodavezo_version)
 # A factory (ZodavezoClip) that the worker calls once per run of main: each
 # run gets a fresh instance, since main ends the runtime it ran in.
 target_link_options(zodavezo-clip PRIVATE -sENVIRONMENT=worker -sMODULARIZE=1
