@@ -56,15 +56,19 @@ foreach(size ${zodavezo_icon_sizes})
   list(APPEND zodavezo_data_files ${icon})
 endforeach()
 
+# The manual page names the version that project() sets.
+configure_file(${zodavezo_packaging_dir}/zodavezo.6 ${zodavezo_data_dir}/zodavezo.6 @ONLY)
+
 # Debian wants manual pages and changelogs compressed with gzip -9 and
 # without a name or time stamp, so that rebuilding gives the same bytes.
-foreach(source zodavezo.6 changelog)
+foreach(page ${zodavezo_data_dir}/zodavezo.6 ${zodavezo_packaging_dir}/changelog)
+  get_filename_component(source ${page} NAME)
   set(compressed ${zodavezo_data_dir}/${source}.gz)
   add_custom_command(
     OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zodavezo_data_dir}
-    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${zodavezo_packaging_dir}/${source} ${compressed}
-    DEPENDS ${zodavezo_packaging_dir}/${source}
+    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${page} ${compressed}
+    DEPENDS ${page}
     COMMENT "Compressing ${source}"
     VERBATIM)
   list(APPEND zodavezo_data_files ${compressed})
