@@ -27,7 +27,10 @@ prefix=$(realpath "$prefix")
 # The programs an artifact ships: the Windows game; the site's game and its
 # clip maker, the runner linked for a Web Worker (when libwebp was found).
 programs=(zodavezo)
-if [[ $target == web ]] && ninja -C "$build" -t targets all 2>/dev/null | grep -q '^zodavezo-clip\.js:'; then
+# (The targets are read whole first: grep -q leaving a pipe early would
+# fail the pipeline.)
+targets=$(ninja -C "$build" -t targets all)
+if [[ $target == web ]] && grep -q '^zodavezo-clip\.js:' <<<"$targets"; then
   programs+=(zodavezo-clip)
 fi
 scratch=$(mktemp -d)
