@@ -122,8 +122,9 @@ list(APPEND site_files ${copy})
 
 include(${PROJECT_SOURCE_DIR}/cmake/WebShare.cmake)
 
-# The site's licences: the game's, and the notices of what zodavezo.wasm
-# links (scripts/deps/libraries.txt), with the versions built.
+# The site's licences: the game's, and the notices of what its programs
+# link (the game's and the clip maker's wasm; scripts/deps/libraries.txt),
+# with the versions built.
 set(third_party ${zodavezo_site_dir}/THIRD-PARTY.txt)
 add_custom_command(
   OUTPUT ${third_party}
