@@ -30,6 +30,7 @@ const [siteDir, snapshotDir, recordDir] = process.argv.slice(2);
 // Random play with restarts, for the memory check: long enough for a leak
 // of a frame's or a restart's worth to show as growth.
 const RANDOM_PLAY_SECONDS = 120;
+const EXIT_ATTEMPTS = 3;  // tries of Escape, Up, Enter before Exit counts as broken
 const RESTART_EVERY_SECONDS = 15;
 const WIDTH = 794;
 const HEIGHT = 600;
@@ -360,10 +361,16 @@ async function main() {
     check(worker === "activated" || worker === "activating", "the service worker registers; " + worker);
 
     // Exit by keys: the menu opens on Continue, and Up wraps round to Exit.
-    await page.keyboard.press("Escape");
-    await page.keyboard.press("ArrowUp");
-    await page.keyboard.press("Enter");
-    await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
+    // A rock may have ended the run meanwhile and opened the menu itself,
+    // where the same keys land elsewhere: then the next try finds the game
+    // playing again.
+    let ended = false;
+    for (let attempt = 0; attempt < EXIT_ATTEMPTS && !ended; attempt++) {
+      for (const key of ["Escape", "ArrowUp", "Enter"]) await page.keyboard.press(key);
+      ended = await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 })
+        .then(() => true, () => false);
+    }
+    check(ended, "Escape, Up and Enter end the game");
     const frames = await page.evaluate(() => window.zodavezoFrames);
     await sleep(500);
     check(frames === (await page.evaluate(() => window.zodavezoFrames)),
