@@ -8,7 +8,7 @@
 //   const bytes = await linkBytes(page, "#runs a[download]");
 //   const { x, y } = await menuEntryPoint(page, MENU.restart);
 "use strict";
-const { check } = require("./page_support.cjs");
+const { check, sleep } = require("./page_support.cjs");
 
 const MENU = { continue: 0, restart: 1, exit: 2 };
 
@@ -82,4 +82,15 @@ async function statusWhen(page, pattern, seconds) {
   return status();
 }
 
-module.exports = { MENU, watchPage, linkBytes, menuEntryPoint, statusWhen };
+// Keys pressed for a while on a page at play.
+async function play(page, ms) {
+  const keys = ["ArrowLeft", "Space", "ArrowUp", "KeyL", "ArrowRight", "Space"];
+  const end = Date.now() + ms;
+  for (let i = 0; Date.now() < end; i++) {
+    await page.keyboard.down(keys[i % keys.length]);
+    await sleep(150);
+    await page.keyboard.up(keys[i % keys.length]);
+  }
+}
+
+module.exports = { MENU, watchPage, linkBytes, menuEntryPoint, statusWhen, play };

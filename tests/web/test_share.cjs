@@ -28,7 +28,7 @@ const zlib = require("zlib");
 const { openSite, engine, check, sleep, runChecks } = require("./page_support.cjs");
 const { probedSite, PROBE_NOTES } = require("./probe.cjs");
 const { fragmentOf } = require("./tape_link.cjs");
-const { statusWhen } = require("./page_checks.cjs");
+const { play, statusWhen } = require("./page_checks.cjs");
 const { linuxTrace, firstDifference } = require("./traces.cjs");
 
 const [siteDir, sim, linuxTape, outDir] = process.argv.slice(2);
@@ -125,16 +125,6 @@ async function damagedLinksRefused(browser, base) {
   }
   await quiet(page, "with damaged links");
   await page.close();
-}
-
-async function play(page, ms) {
-  const keys = ["ArrowLeft", "Space", "ArrowUp", "KeyL", "ArrowRight", "Space"];
-  const end = Date.now() + ms;
-  for (let i = 0; Date.now() < end; i++) {
-    await page.keyboard.down(keys[i % keys.length]);
-    await sleep(150);
-    await page.keyboard.up(keys[i % keys.length]);
-  }
 }
 
 // The game's state after its last pass, from the trace it writes.

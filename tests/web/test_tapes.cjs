@@ -27,7 +27,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { openSite, check, sleep, runChecks } = require("./page_support.cjs");
-const { linkBytes, watchPage, statusWhen } = require("./page_checks.cjs");
+const { linkBytes, play, watchPage, statusWhen } = require("./page_checks.cjs");
 const traces = require("./traces.cjs");
 const { expectedOfCut, firstDifference } = traces;
 const { serve } = require("./static_server.cjs");
@@ -231,17 +231,6 @@ async function noTapeCached(newPage, base) {
   check(cached.controlled && cached.names.length > 0 && !cached.names.some((url) => url.includes("/tapes/")),
         "the service worker keeps no tape opened by link; " + JSON.stringify(cached));
   await page.done("the cache of the site");
-}
-
-// Keys pressed for a while on a page at play.
-async function play(page, ms) {
-  const keys = ["ArrowLeft", "Space", "ArrowUp", "KeyL", "ArrowRight", "Space"];
-  const end = Date.now() + ms;
-  for (let i = 0; Date.now() < end; i++) {
-    await page.keyboard.down(keys[i % keys.length]);
-    await sleep(150);
-    await page.keyboard.up(keys[i % keys.length]);
-  }
 }
 
 // The tape replays on the Linux runner to the trace the page kept with it.
